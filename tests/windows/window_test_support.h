@@ -1,0 +1,71 @@
+// What the window tests share: a program whose beeps are counted and whose end is recorded,
+// an offscreen platform when none is set, and a guard that fails a test instead of letting
+// it hang on a modal window the program must never open.
+#pragma once
+
+#include "alert_sink.h"
+#include "fonts.h"
+#include "program.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace ohmpair::testing {
+
+class CountingAlert final : public AlertSink {
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+// A whole program as the desktop program builds it, with the beep and the end observed.
+struct ProgramUnderTest {
+    CountingAlert alert;
+    int quits = 0;
+    Program program{alert, [this] { ++quits; }};
+};
+
+// Nothing in the program is modal: a modal window appearing is a fault, reported and closed.
+class ModalGuard {
+public:
+    ModalGuard() {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen_ = true;
+                modal->close();
+            }
+        });
+        timer_.start();
+    }
+    bool SawModal() const { return seen_; }
+
+private:
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+// Lets deferred deletions (a window closed from its title bar) and queued calls run.
+inline void ProcessPendingEvents() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace ohmpair::testing
+
+// Like QTEST_MAIN, with the offscreen platform when none is set and the program's fonts.
+#define OHMPAIR_WINDOW_TEST_MAIN(TestClass)                                                                  \
+    int main(int argc, char** argv) {                                                                        \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                  \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+        QApplication app(argc, argv);                                                                        \
+        QApplication::setQuitOnLastWindowClosed(false);                                                      \
+        ohmpair::InstallFontSubstitutions();                                                                 \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }

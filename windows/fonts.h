@@ -1,0 +1,23 @@
+// The window definitions name their typefaces by their classic names; these are mapped once
+// at start-up to faces this machine has.
+#pragma once
+
+#include <QFont>
+
+namespace ohmpair {
+
+// "MS Sans Serif", "System" and "Symbol" become the platform's sans-serif UI face, "Arial"
+// Liberation Sans and "Century Gothic" URW Gothic where they are installed.
+void InstallFontSubstitutions();
+
+struct FontSpec {
+    const char* family;
+    double points;
+    bool bold = false;
+    bool italic = false;
+    int weight = 0; // a CSS-style weight (600 semi-bold) where the definition gives one
+};
+
+QFont DefinitionFont(const FontSpec& spec);
+
+} // namespace ohmpair
