@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ohmpair with its tests and benchmarks, and runs every test.
+#   ./test.sh               the release build in build/
+#   ./test.sh --sanitizers  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 ohmpair_ensure_packages
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+
+if [ "${1:-}" = --sanitizers ]; then
+    ohmpair_configure build-sanitizers -DOHMPAIR_WERROR=$werror -DOHMPAIR_BUILD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    cmake --build build-sanitizers
+    # Qt and fontconfig keep caches for the life of the process; leaks are not what this run is for.
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir build-sanitizers --output-on-failure --timeout 600 -E package_test
+    exit
+fi
+
 ohmpair_configure build -DOHMPAIR_WERROR=$werror
 cmake --build build
 ctest --test-dir build --output-on-failure --timeout 300

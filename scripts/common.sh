@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 OHMPAIR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-urw-base35 fonts-dejavu-core)
+    qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-urw-base35 fonts-dejavu-core
+    desktop-file-utils appstream dpkg-dev file)
 
 ohmpair_ensure_packages() {
     local missing=() package

@@ -1,8 +1,46 @@
 #include "about_window.h"
 
+#include "about_document.h"
+#include "fonts.h"
+#include "twips.h"
+
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextCursor>
+
 namespace ohmpair {
 
 AboutWindow::AboutWindow(Program& program)
-    : ProgramWindow(program, {"Form4", "Form4", QRect(3225, 2055, 5940, 6150), Border::Resizable}) {}
+    : ProgramWindow(program, {"Form4", "Form4", QRect(3225, 2055, 5940, 6150), Border::Resizable}) {
+    // No font listed: the classic default for windows, as in the menu. The guide brings its own.
+    setFont(DefinitionFont({"MS Sans Serif", 8.25}));
+
+    RichTextBox1 = new QTextBrowser(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setGeometry(twips(240, 240, 5460, 5010));
+    RichTextBox1->setAccessibleName(QStringLiteral("About Ohmpair"));
+    // The guide is read, never edited; the keyboard still scrolls and selects in it.
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichTextBox1->setOpenLinks(false);
+    // Tab leaves the viewer for "Return" instead of being typed into the document.
+    RichTextBox1->setTabChangesFocus(true);
+    RichTextBox1->setFocusPolicy(Qt::StrongFocus);
+    LoadAboutDocument(*RichTextBox1->document());
+    RichTextBox1->moveCursor(QTextCursor::Start);
+
+    Command2 = new QPushButton(QStringLiteral("Return"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twips(4125, 5460, 1455, 495));
+    // Enter reaches "Return" from the viewer as well: the viewer is read-only and takes no Enter.
+    SetDefaultButton(Command2);
+    connect(Command2, &QPushButton::clicked, this, &AboutWindow::Command2_Click);
+
+    setTabOrder(RichTextBox1, Command2);
+    RichTextBox1->setFocus();
+}
+
+// Hidden, not destroyed: shown again, the viewer is where the user left it.
+void AboutWindow::Command2_Click() { hide(); }
 
 } // namespace ohmpair

@@ -6,8 +6,8 @@
 
 namespace ohmpair {
 
-// "MS Sans Serif", "System" and "Symbol" become the platform's sans-serif UI face, "Arial"
-// Liberation Sans and "Century Gothic" URW Gothic where they are installed.
+// "Symbol" becomes the platform's sans-serif UI face; "MS Sans Serif", "System" and "Arial"
+// become Liberation Sans and "Century Gothic" URW Gothic where they are installed.
 void InstallFontSubstitutions();
 
 struct FontSpec {
@@ -18,6 +18,6 @@ struct FontSpec {
     int weight = 0; // a CSS-style weight (600 semi-bold) where the definition gives one
 };
 
-QFont DefinitionFont(const FontSpec& spec);
+QFont DefinitionFont(const FontSpec& definition);
 
 } // namespace ohmpair

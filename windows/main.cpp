@@ -21,11 +21,14 @@ bool startingUp = true;
 // Without a display Qt ends with a fatal message and an abort; say it in one line instead.
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg && startingUp) {
-        std::fputs("ohmpair: cannot open a display; run it in a desktop session (DISPLAY or WAYLAND_DISPLAY)\n",
-                   stderr);
+        std::fputs(
+            "ohmpair: cannot open a display; run it in a desktop session (DISPLAY or WAYLAND_DISPLAY)\n",
+            stderr);
         std::_Exit(1);
     }
-    if (!startingUp || type != QtWarningMsg)
+    // Before the display opens, Qt's debug, info and warning lines only explain that fatal end;
+    // the one line above says it for them.
+    if (!startingUp || type == QtCriticalMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 

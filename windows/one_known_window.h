@@ -1,7 +1,20 @@
-// Placeholder until the window is built.
+// The one-known calculator window: the user types a target and the resistor R1 already at
+// hand, picks a tolerance class, and the program picks the partner R2 to put in parallel.
+// The window holds the two typed values and its bank, and shows what the engine's
+// ResultView says; it never writes into the user's two boxes.
 #pragma once
 
+#include "engine.h"
 #include "program_window.h"
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace ohmpair {
 
@@ -9,6 +22,47 @@ class OneKnownWindow : public ProgramWindow {
     Q_OBJECT
 public:
     explicit OneKnownWindow(Program& program);
+
+private:
+    void Form_Load();
+    void Text1_Change();
+    void Text2_Change();
+    void Option1_Click(int index);
+    void Option2_Click();
+    void Option3_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Command3_Click();
+    void Command2_Click();
+
+    // The typed target and R1, narrowed to single precision, and the bank of the selected option.
+    float Target = 0;
+    float KnownR = 0;
+    ValueBank Bank;
+
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    std::array<QLabel*, 7> Label10{};
+    QLabel* Label9 = nullptr;
+    std::array<QRadioButton*, 1> Option1{};
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QLabel* Label4 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    // No Label1(1): the R1 row holds the user's own box, Text2.
+    std::array<QLabel*, 5> Label1{};
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
 };
 
 } // namespace ohmpair

@@ -22,8 +22,7 @@ class AboutWindow;
 class RangeErrorWindow;
 
 // One window of the program: at most one exists at a time.
-template <class Window>
-class WindowSlot {
+template <class Window> class WindowSlot {
 public:
     explicit WindowSlot(Program& program) : program_(program) {}
     WindowSlot(const WindowSlot&) = delete;
@@ -75,8 +74,7 @@ signals:
     void WindowCreated(QWidget* window);
 
 private:
-    template <class Window>
-    friend class WindowSlot;
+    template <class Window> friend class WindowSlot;
     void Adopt(QWidget* window);
     void WindowGone();
 
@@ -85,8 +83,7 @@ private:
     bool ended_ = false;
 };
 
-template <class Window>
-Window& WindowSlot<Window>::Show() {
+template <class Window> Window& WindowSlot<Window>::Show() {
     if (!window_) {
         window_ = new Window(program_);
         program_.Adopt(window_);

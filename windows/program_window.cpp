@@ -16,7 +16,8 @@ ProgramWindow::ProgramWindow(Program& program, const WindowDefinition& definitio
     // Closed from its title bar, a window is destroyed with its state; its next show makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (definition.border != Border::Dialog)
         flags |= Qt::WindowMinimizeButtonHint;
     if (definition.border == Border::Resizable)

@@ -1,7 +1,19 @@
-// Placeholder until the window is built.
+// The two-unknown calculator window: the user types a target and picks a tolerance class,
+// and the program picks both resistors of the closest parallel pair. The window holds the
+// typed target and its bank, and shows what the engine's ResultView says.
 #pragma once
 
+#include "engine.h"
 #include "program_window.h"
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace ohmpair {
 
@@ -9,6 +21,42 @@ class TwoUnknownWindow : public ProgramWindow {
     Q_OBJECT
 public:
     explicit TwoUnknownWindow(Program& program);
+
+private:
+    void Form_Load();
+    void Text1_Change();
+    void Option1_Click(int index);
+    void Option2_Click();
+    void Option3_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Command3_Click();
+    void Command2_Click();
+
+    // The typed target, narrowed to single precision, and the bank of the selected option.
+    float Target = 0;
+    ValueBank Bank;
+
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    std::array<QLabel*, 6> Label10{};
+    QLabel* Label9 = nullptr;
+    std::array<QRadioButton*, 1> Option1{};
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    std::array<QLabel*, 5> Label1{};
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
 };
 
 } // namespace ohmpair

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -54,6 +55,14 @@ inline void ProcessPendingEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// A left click where the user would click: at the centre of `control`, delivered to its window,
+// so the click reaches whatever lies on top there, as it does on screen.
+inline void ClickAsUser(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                      control->mapTo(window, control->rect().center()));
 }
 
 } // namespace ohmpair::testing
