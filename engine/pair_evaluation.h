@@ -56,7 +56,7 @@ std::optional<PairFigures> FiguresOf(Mode mode, double r1, float tolerance, doub
 // hold a single-precision value; a pair dividing by zero or leaving the single range fails.
 inline std::optional<PairFigures> EvaluatePair(Mode mode, double r1, const ValueBank& bank, int m, int k,
                                                float target, double bestValue) {
-    const double entry = bank.Values[m];
+    const double entry = Entry(bank, m);
     const double power = PowerOfTen(k);
     const double parallelValue = ParallelValueOf(mode, r1, entry, power);
     // A NaN or infinite parallel value never compares as closer, so a zero denominator fails here.

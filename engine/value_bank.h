@@ -2,6 +2,7 @@
 // 10), and the candidate values they give over the seven decades from 1 ohm to 10 megohms.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -29,11 +30,14 @@ inline int LastPosition(const ValueBank& bank) { return static_cast<int>(bank.Co
 // The exact double power of ten for decades 0 to 6.
 inline double PowerOfTen(int decade) {
     constexpr double powers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
-    return powers[decade];
+    return powers[static_cast<std::size_t>(decade)];
 }
 
+// The entry at position j (0 to Count - 1).
+inline double Entry(const ValueBank& bank, int j) { return bank.Values[static_cast<std::size_t>(j)]; }
+
 // Values[j] x 10^k as the double product: 2.2 x 100 is 220.00000000000003, not 220.
-inline double CandidateValue(const ValueBank& bank, int j, int k) { return bank.Values[j] * PowerOfTen(k); }
+inline double CandidateValue(const ValueBank& bank, int j, int k) { return Entry(bank, j) * PowerOfTen(k); }
 
 // The whole-number entries (1, 2, 3, 10) narrow a product with a single-precision figure.
 inline bool IsWholeEntry(double entry) { return entry == static_cast<double>(static_cast<int>(entry)); }
