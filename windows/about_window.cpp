@@ -1,7 +1,7 @@
 #include "about_window.h"
 
 #include "about_document.h"
-#include "fonts.h"
+#include "controls.h"
 #include "twips.h"
 
 #include <QPushButton>
@@ -12,9 +12,6 @@ namespace ohmpair {
 
 AboutWindow::AboutWindow(Program& program)
     : ProgramWindow(program, {"Form4", "Form4", QRect(3225, 2055, 5940, 6150), Border::Resizable}) {
-    // No font listed: the classic default for windows, as in the menu. The guide brings its own.
-    setFont(DefinitionFont({"MS Sans Serif", 8.25}));
-
     RichTextBox1 = new QTextBrowser(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setGeometry(twips(240, 240, 5460, 5010));
@@ -29,14 +26,12 @@ AboutWindow::AboutWindow(Program& program)
     LoadAboutDocument(*RichTextBox1->document());
     RichTextBox1->moveCursor(QTextCursor::Start);
 
-    Command2 = new QPushButton(QStringLiteral("Return"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twips(4125, 5460, 1455, 495));
+    Command2 = AddButton(this, "Command2", QStringLiteral("Return"), twips(4125, 5460, 1455, 495));
     // Enter reaches "Return" from the viewer as well: the viewer is read-only and takes no Enter.
     SetDefaultButton(Command2);
     connect(Command2, &QPushButton::clicked, this, &AboutWindow::Command2_Click);
 
-    setTabOrder(RichTextBox1, Command2);
+    ChainFocus({RichTextBox1, Command2});
     RichTextBox1->setFocus();
 }
 

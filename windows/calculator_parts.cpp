@@ -1,9 +1,11 @@
 #include "calculator_parts.h"
 
+#include "about_window.h"
 #include "engine.h"
+#include "menu_window.h"
+#include "program.h"
 #include "twips.h"
 
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,34 +19,9 @@ namespace ohmpair {
 
 QString OhmSign() { return QString(QChar(0x03A9)); }
 
-QLabel* AddLabel(QWidget* container, const char* name, const QString& text, const QRect& place,
-                 std::optional<FontSpec> font, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, container);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setAlignment(alignment | Qt::AlignTop);
-    if (font)
-        label->setFont(DefinitionFont(*font));
-    return label;
-}
-
-QPushButton* AddButton(QWidget* window, const char* name, const QString& caption, const QRect& place,
-                       std::optional<FontSpec> font) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    if (font)
-        button->setFont(DefinitionFont(*font));
-    return button;
-}
-
 QLineEdit* AddTextBox(QWidget* window, const char* name, const QRect& place, std::optional<FontSpec> font,
                       const QString& accessibleName) {
-    auto* box = new QLineEdit(window);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    if (font)
-        box->setFont(DefinitionFont(*font));
+    auto* box = AddControl<QLineEdit>(window, name, QString(), place, font);
     // QLineEdit cuts a longer paste to its first 8 characters, as it refuses a ninth typed one.
     box->setMaxLength(8);
     // The box's caption is the frame's or the row's label beside it; a screen reader is told.
@@ -53,41 +30,14 @@ QLineEdit* AddTextBox(QWidget* window, const char* name, const QRect& place, std
     return box;
 }
 
-QLabel* AddBanner(QWidget* window, int left, int top) {
-    QLabel* banner = AddLabel(window, "Label2", QStringLiteral(" OHMPAIR    Ver. 1.0"),
-                              twips(left, top, 3765, 375), BannerFont);
-    QPalette palette = banner->palette();
-    palette.setColor(QPalette::Window, QColor(255, 128, 128));
-    banner->setPalette(palette);
-    banner->setAutoFillBackground(true);
-    return banner;
-}
-
-QFrame* AddOutline(QWidget* window, const QRect& place) {
-    auto* shape = new QFrame(window);
-    shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setFrameStyle(QFrame::Box | QFrame::Plain);
-    shape->setLineWidth(1);
-    shape->setGeometry(place);
-    shape->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shape->lower();
-    return shape;
-}
-
 TargetFrame AddTargetFrame(QWidget* window, int left, int top) {
-    auto* frame = new QGroupBox(QStringLiteral(" Target Resistance"), window);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twips(left, top, 2175, 2535));
-    frame->setFont(DefinitionFont(FrameFont));
+    QGroupBox* frame = AddFrame(window, "Frame1", QStringLiteral(" Target Resistance"),
+                                twips(left, top, 2175, 2535), FrameFont);
     // A frame is opaque: whatever of the window's surface lies beneath it does not show.
     frame->setAutoFillBackground(true);
 
     const auto addOption = [frame](const char* name, const QString& caption, const QRect& place) {
-        auto* option = new QRadioButton(caption, frame);
-        option->setObjectName(QString::fromLatin1(name));
-        option->setGeometry(place);
-        option->setFont(DefinitionFont(OptionFont));
-        return option;
+        return AddControl<QRadioButton>(frame, name, caption, place, OptionFont);
     };
 
     TargetFrame parts{};
@@ -101,15 +51,6 @@ TargetFrame AddTargetFrame(QWidget* window, int left, int top) {
     parts.fivePercent->setChecked(true);
     new OptionKeys({parts.onePercent, parts.fivePercent, parts.tenPercent}, frame);
     return parts;
-}
-
-void ChainFocus(std::initializer_list<QWidget*> order) {
-    QWidget* previous = nullptr;
-    for (QWidget* widget : order) {
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
 }
 
 float TypedValue(const QLineEdit& box) { return Narrow(ParseLeadingNumber(box.text().toStdString())); }
@@ -177,5 +118,31 @@ void OptionKeys::KeepOneTabStop() {
     for (QRadioButton* option : options_)
         option->setFocusPolicy(!anySelected || option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
+
+void CalculatorWindow::ConnectAlikeControls(const TargetFrame& target, QPushButton* about,
+                                            QPushButton* returnToMenu, QPushButton* exit) {
+    connect(target.onePercent, &QRadioButton::clicked, this, [this] { Option1_Click(0); });
+    connect(target.fivePercent, &QRadioButton::clicked, this, &CalculatorWindow::Option2_Click);
+    connect(target.tenPercent, &QRadioButton::clicked, this, &CalculatorWindow::Option3_Click);
+    connect(about, &QPushButton::clicked, this, &CalculatorWindow::Command4_Click);
+    connect(returnToMenu, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
+    connect(exit, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
+}
+
+void CalculatorWindow::Option1_Click(int /*index*/) { Bank = SelectBank("1%"); }
+
+void CalculatorWindow::Option2_Click() { Bank = SelectBank("5%"); }
+
+void CalculatorWindow::Option3_Click() { Bank = SelectBank("10%"); }
+
+// The About window opens beside this one, which stays shown and usable.
+void CalculatorWindow::Command4_Click() { program().About.Show(); }
+
+void CalculatorWindow::Command3_Click() {
+    hide();
+    program().Menu.Show();
+}
+
+void CalculatorWindow::Command2_Click() { program().End(); }
 
 } // namespace ohmpair

@@ -1,21 +1,22 @@
-// What the two calculator windows are both built from: labels, buttons and text boxes placed
-// in twips, the banner, the outline, the target frame with its three tolerance options, the
-// busy pointer on "Calculate =>" and the writing of a ResultView into the result labels.
-// Each window still lists its own controls with these: the two definitions differ in many
-// small places (positions, sizes, fonts, tab order), and only the target frame is alike in both.
+// What the two calculator windows are both built from, beyond the controls every window has:
+// text boxes, the target frame with its three tolerance options, the busy pointer on
+// "Calculate =>", the writing of a ResultView into the result labels, and CalculatorWindow,
+// which holds the bank and the handlers that both windows have alike. Each window still lists
+// its own controls: the two definitions differ in many small places (positions, sizes, fonts,
+// tab order), and only the target frame is alike in both.
 #pragma once
 
-#include "fonts.h"
+#include "controls.h"
+#include "engine.h"
+#include "program_window.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 class QEvent;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,34 +33,17 @@ struct ResultView;
 inline constexpr FontSpec CaptionFont{"System", 9.75, true}; // "Resulting R:" ... "Max. Error:"
 inline constexpr FontSpec ResultFont{"Arial", 9, true};      // the result labels Label1(n)
 inline constexpr FontSpec UnitFont{"Symbol", 9.75, true};    // the ohm and percent signs Label10(n)
-inline constexpr FontSpec ButtonFont{"MS Sans Serif", 8.25}; // buttons and box of the two-unknown window
+inline constexpr FontSpec ButtonFont = ClassicFont;          // buttons and box of the two-unknown window
 inline constexpr FontSpec OptionFont{"Arial", 9, true};      // Label9 and the three options
 inline constexpr FontSpec FrameFont{"Arial", 9.75, true};    // the caption of Frame1
-inline constexpr FontSpec BannerFont{"Century Gothic", 14.25, true, true, 600};
 
 // The ohm sign of the unit labels: the character itself, drawn in the label's own font.
 QString OhmSign();
-
-// A label drawn on its container's surface, without a border, text at the top as the
-// definitions place it. No font means the container's.
-QLabel* AddLabel(QWidget* container, const char* name, const QString& text, const QRect& place,
-                 std::optional<FontSpec> font, Qt::Alignment alignment = Qt::AlignLeft);
-
-// A command button; no font means the window's.
-QPushButton* AddButton(QWidget* window, const char* name, const QString& caption, const QRect& place,
-                       std::optional<FontSpec> font);
 
 // A single-line box that holds at most 8 characters, typed or pasted. It is a child of the
 // window lying over a frame's area, so it is raised above that frame.
 QLineEdit* AddTextBox(QWidget* window, const char* name, const QRect& place, std::optional<FontSpec> font,
                       const QString& accessibleName);
-
-// The banner " OHMPAIR    Ver. 1.0" on its salmon ground, 3765 x 375 twips at left, top.
-QLabel* AddBanner(QWidget* window, int left, int top);
-
-// Shape1: a thin outline in the window-text colour, no fill. It lies beneath everything it
-// encloses and lets every click through.
-QFrame* AddOutline(QWidget* window, const QRect& place);
 
 // Frame1 " Target Resistance" at left, top (2175 x 2535 twips), holding the target's ohm
 // sign, the heading "Use Res. Tolerance:" and the options "1%", "5%" (selected) and "10%".
@@ -74,10 +58,6 @@ struct TargetFrame {
     QRadioButton* tenPercent;  // Option3
 };
 TargetFrame AddTargetFrame(QWidget* window, int left, int top);
-
-// Sets the Tab order: each widget follows the one before it; Tab on the last comes round to
-// the first, since no other control of the window takes the focus.
-void ChainFocus(std::initializer_list<QWidget*> order);
 
 // The value a typed text stands for: its leading number, narrowed to single precision.
 float TypedValue(const QLineEdit& box);
@@ -118,6 +98,30 @@ private:
     void KeepOneTabStop();
 
     std::array<QRadioButton*, 3> options_{};
+};
+
+// What both calculator windows do alike beyond their own controls: the bank of the selected
+// tolerance option, and "About...", "Return to Menu" and "Exit". Each window keeps its own
+// controls, typed values, Form_Load and "Calculate =>".
+class CalculatorWindow : public ProgramWindow {
+    Q_OBJECT
+protected:
+    using ProgramWindow::ProgramWindow;
+
+    // Connects the target frame's three options and the three buttons to the handlers below.
+    void ConnectAlikeControls(const TargetFrame& target, QPushButton* about, QPushButton* returnToMenu,
+                              QPushButton* exit);
+
+    // The options only replace the bank; the results on view stay until the next calculation.
+    void Option1_Click(int index);
+    void Option2_Click();
+    void Option3_Click();
+    void Command4_Click();
+    void Command3_Click();
+    void Command2_Click();
+
+    // The bank of the selected option.
+    ValueBank Bank;
 };
 
 } // namespace ohmpair

@@ -18,6 +18,10 @@ struct FontSpec {
     int weight = 0; // a CSS-style weight (600 semi-bold) where the definition gives one
 };
 
+// The default font of a window that lists none: the classic one, whose narrow metrics the
+// fixed layouts were drawn for.
+inline constexpr FontSpec ClassicFont{"MS Sans Serif", 8.25};
+
 QFont DefinitionFont(const FontSpec& definition);
 
 } // namespace ohmpair

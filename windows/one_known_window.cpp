@@ -1,8 +1,7 @@
 #include "one_known_window.h"
 
-#include "about_window.h"
 #include "calculator_parts.h"
-#include "menu_window.h"
+#include "controls.h"
 #include "program.h"
 #include "twips.h"
 
@@ -20,9 +19,9 @@ namespace ohmpair {
 // The window has no font of its own: the boxes, the buttons and Frame2 use the platform's.
 // Resizing it moves and scales nothing; every control keeps its place.
 OneKnownWindow::OneKnownWindow(Program& program)
-    : ProgramWindow(program, {"Form3", "Ohmpair, ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR",
-                              QRect(255, 2505, 8145, 5415), Border::Resizable}) {
-    Shape1 = AddOutline(this, twips(150, 1575, 7785, 2910));
+    : CalculatorWindow(program, {"Form3", "Ohmpair, ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR",
+                                 QRect(255, 2505, 8145, 5415), Border::Resizable}) {
+    Shape1 = AddOutline(this, "Shape1", twips(150, 1575, 7785, 2910));
     Label2 = AddBanner(this, 675, 435);
     Label3 = AddLabel(this, "Label3", QStringLiteral("ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR"),
                       twips(1110, 1170, 6015, 300), FontSpec{"MS Sans Serif", 9.75, true, true});
@@ -41,7 +40,7 @@ OneKnownWindow::OneKnownWindow(Program& program)
                          std::nullopt);
 
     // Row by row, so that a screen reader meets each caption just before its figure or box.
-    const auto right = Qt::AlignRight;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     Label4 = AddLabel(this, "Label4", QStringLiteral("Resulting R:"), twips(4485, 2085, 1335, 300),
                       CaptionFont, right);
     Label1[0] = AddLabel(this, "Label1(0)", QString(), twips(6165, 2100, 1245, 270), ResultFont);
@@ -50,9 +49,7 @@ OneKnownWindow::OneKnownWindow(Program& program)
     // The R1 row: a frame of its own holding the caption and the ohm sign, with the user's box
     // lying over it. Label10(2) lies on the window's surface beneath the frame and never shows.
     Label10[2] = AddLabel(this, "Label10(2)", OhmSign(), twips(7470, 2445, 375, 375), UnitFont);
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips(4500, 2310, 3270, 480));
+    Frame2 = AddFrame(this, "Frame2", QString(), twips(4500, 2310, 3270, 480));
     Frame2->setAutoFillBackground(true);
     Label10[2]->stackUnder(Frame2);
     Label5 = AddLabel(Frame2, "Label5", QStringLiteral("Resistor R1:"), twips(30, 150, 1290, 255),
@@ -88,13 +85,8 @@ OneKnownWindow::OneKnownWindow(Program& program)
 
     connect(Text1, &QLineEdit::textChanged, this, &OneKnownWindow::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &OneKnownWindow::Text2_Change);
-    connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(Option2, &QRadioButton::clicked, this, &OneKnownWindow::Option2_Click);
-    connect(Option3, &QRadioButton::clicked, this, &OneKnownWindow::Option3_Click);
     connect(Command5, &QPushButton::clicked, this, &OneKnownWindow::Command5_Click);
-    connect(Command4, &QPushButton::clicked, this, &OneKnownWindow::Command4_Click);
-    connect(Command3, &QPushButton::clicked, this, &OneKnownWindow::Command3_Click);
-    connect(Command2, &QPushButton::clicked, this, &OneKnownWindow::Command2_Click);
+    ConnectAlikeControls(target, Command4, Command3, Command2);
 
     Form_Load();
 }
@@ -110,13 +102,6 @@ void OneKnownWindow::Text1_Change() { Target = TypedValue(*Text1); }
 
 void OneKnownWindow::Text2_Change() { KnownR = TypedValue(*Text2); }
 
-// The options only replace the bank; the results on view stay until the next calculation.
-void OneKnownWindow::Option1_Click(int /*index*/) { Bank = SelectBank("1%"); }
-
-void OneKnownWindow::Option2_Click() { Bank = SelectBank("5%"); }
-
-void OneKnownWindow::Option3_Click() { Bank = SelectBank("10%"); }
-
 // A zero target or R1 is reported and the search still runs; it finds nothing for a zero
 // input, so the results on view stay. A value too large for single precision is reported
 // too, and then nothing is searched. A search that finds no pair writes nothing.
@@ -129,15 +114,5 @@ void OneKnownWindow::Command5_Click() {
         return;
     ShowResults(MakeResultView(Mode::OneKnown, SearchOneKnown(Target, KnownR, Bank)), Label1);
 }
-
-// The About window opens beside this one, which stays shown and usable.
-void OneKnownWindow::Command4_Click() { program().About.Show(); }
-
-void OneKnownWindow::Command3_Click() {
-    hide();
-    program().Menu.Show();
-}
-
-void OneKnownWindow::Command2_Click() { program().End(); }
 
 } // namespace ohmpair

@@ -4,8 +4,7 @@
 // ResultView says; it never writes into the user's two boxes.
 #pragma once
 
-#include "engine.h"
-#include "program_window.h"
+#include "calculator_parts.h"
 
 #include <array>
 
@@ -18,7 +17,7 @@ class QRadioButton;
 
 namespace ohmpair {
 
-class OneKnownWindow : public ProgramWindow {
+class OneKnownWindow : public CalculatorWindow {
     Q_OBJECT
 public:
     explicit OneKnownWindow(Program& program);
@@ -27,18 +26,11 @@ private:
     void Form_Load();
     void Text1_Change();
     void Text2_Change();
-    void Option1_Click(int index);
-    void Option2_Click();
-    void Option3_Click();
     void Command5_Click();
-    void Command4_Click();
-    void Command3_Click();
-    void Command2_Click();
 
-    // The typed target and R1, narrowed to single precision, and the bank of the selected option.
+    // The typed target and R1, narrowed to single precision.
     float Target = 0;
     float KnownR = 0;
-    ValueBank Bank;
 
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,5 +1,6 @@
 #include "program_window.h"
 
+#include "fonts.h"
 #include "pictures.h"
 #include "twips.h"
 
@@ -13,6 +14,8 @@ ProgramWindow::ProgramWindow(Program& program, const WindowDefinition& definitio
     setObjectName(definition.name);
     setWindowTitle(definition.caption);
     setWindowIcon(WindowIcon());
+    // A window that lists a font of its own sets it over this default.
+    setFont(DefinitionFont(ClassicFont));
     // Closed from its title bar, a window is destroyed with its state; its next show makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
 

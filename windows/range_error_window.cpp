@@ -1,7 +1,7 @@
 #include "range_error_window.h"
 
 #include "alert_sink.h"
-#include "fonts.h"
+#include "controls.h"
 #include "pictures.h"
 #include "program.h"
 #include "twips.h"
@@ -15,26 +15,17 @@ RangeErrorWindow::RangeErrorWindow(Program& program)
     : ProgramWindow(program, {"Form5", "Error !", QRect(4260, 4110, 3390, 1590), Border::Dialog}) {
     // The window's own font is bold; every control sets a regular one of its own.
     setFont(DefinitionFont({"MS Sans Serif", 8.25, true}));
-    const QFont controlFont = DefinitionFont({"MS Sans Serif", 8.25});
 
-    Label1 = new QLabel(QStringLiteral("Value(s) Supplied Out of Range"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(855, 360, 2400, 300));
-    Label1->setFont(controlFont);
+    // The message is centred in its height, as a label's text is unless placed otherwise.
+    Label1 = AddLabel(this, "Label1", QStringLiteral("Value(s) Supplied Out of Range"),
+                      twips(855, 360, 2400, 300), ClassicFont, Qt::AlignLeft | Qt::AlignVCenter);
 
     // The picture sits at the box's top-left corner, with no border; it takes no focus.
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips(195, 240, 570, 555));
-    Picture1->setFont(controlFont);
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1 = AddLabel(this, "Picture1", QString(), twips(195, 240, 570, 555), ClassicFont);
     Picture1->setPixmap(WarningPicture());
     Picture1->setAccessibleName(QStringLiteral("Warning"));
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(990, 885, 1335, 465));
-    Command1->setFont(controlFont);
+    Command1 = AddButton(this, "Command1", QStringLiteral("OK"), twips(990, 885, 1335, 465), ClassicFont);
     Command1->setFocus();
     // Enter dismisses the window; with no cancel button, Escape does nothing.
     SetDefaultButton(Command1);

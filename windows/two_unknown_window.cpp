@@ -1,8 +1,7 @@
 #include "two_unknown_window.h"
 
-#include "about_window.h"
 #include "calculator_parts.h"
-#include "menu_window.h"
+#include "controls.h"
 #include "program.h"
 #include "twips.h"
 
@@ -18,14 +17,14 @@
 namespace ohmpair {
 
 TwoUnknownWindow::TwoUnknownWindow(Program& program)
-    : ProgramWindow(
+    : CalculatorWindow(
           program, {"Form1", "Ohmpair, TWO UNKNOWN RESISTORS", QRect(255, 1920, 8055, 5460), Border::Fixed}) {
     // The window font is the mode title's; every other control sets its own. The window's blue
     // text colour is left out: nothing is drawn on the window itself, and a palette set here
     // would turn every label blue.
     setFont(DefinitionFont({"System", 9.75, true, true}));
 
-    Shape1 = AddOutline(this, twips(105, 1575, 7830, 2910));
+    Shape1 = AddOutline(this, "Shape1", twips(105, 1575, 7830, 2910));
     Label2 = AddBanner(this, 630, 435);
     Label3 = AddLabel(this, "Label3", QStringLiteral("TWO UNKNOWN RESISTORS"), twips(2430, 1155, 3015, 300),
                       std::nullopt);
@@ -44,7 +43,7 @@ TwoUnknownWindow::TwoUnknownWindow(Program& program)
         AddButton(this, "Command5", QStringLiteral("Calculate =>"), twips(2715, 2415, 1485, 465), ButtonFont);
 
     // Row by row, so that a screen reader meets each caption just before its figure.
-    const auto right = Qt::AlignRight;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     Label4 = AddLabel(this, "Label4", QStringLiteral("Resulting R:"), twips(4440, 2085, 1335, 255),
                       CaptionFont, right);
     Label1[0] = AddLabel(this, "Label1(0)", QString(), twips(6120, 2100, 1365, 270), ResultFont);
@@ -78,13 +77,8 @@ TwoUnknownWindow::TwoUnknownWindow(Program& program)
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &TwoUnknownWindow::Text1_Change);
-    connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(Option2, &QRadioButton::clicked, this, &TwoUnknownWindow::Option2_Click);
-    connect(Option3, &QRadioButton::clicked, this, &TwoUnknownWindow::Option3_Click);
     connect(Command5, &QPushButton::clicked, this, &TwoUnknownWindow::Command5_Click);
-    connect(Command4, &QPushButton::clicked, this, &TwoUnknownWindow::Command4_Click);
-    connect(Command3, &QPushButton::clicked, this, &TwoUnknownWindow::Command3_Click);
-    connect(Command2, &QPushButton::clicked, this, &TwoUnknownWindow::Command2_Click);
+    ConnectAlikeControls(target, Command4, Command3, Command2);
 
     Form_Load();
 }
@@ -97,13 +91,6 @@ void TwoUnknownWindow::Form_Load() {
 // Every change re-reads the whole text; nothing is checked or calculated until "Calculate =>".
 void TwoUnknownWindow::Text1_Change() { Target = TypedValue(*Text1); }
 
-// The options only replace the bank; the results on view stay until the next calculation.
-void TwoUnknownWindow::Option1_Click(int /*index*/) { Bank = SelectBank("1%"); }
-
-void TwoUnknownWindow::Option2_Click() { Bank = SelectBank("5%"); }
-
-void TwoUnknownWindow::Option3_Click() { Bank = SelectBank("10%"); }
-
 // A target of 0, or one too large for single precision, is out of range: the report is all
 // that happens. Otherwise the search's texts replace the results; a search that finds no
 // pair (a negative target) writes nothing, so the earlier results stay on view.
@@ -115,15 +102,5 @@ void TwoUnknownWindow::Command5_Click() {
     }
     ShowResults(MakeResultView(Mode::TwoUnknown, SearchTwoUnknown(Target, Bank)), Label1);
 }
-
-// The About window opens beside this one, which stays shown and usable.
-void TwoUnknownWindow::Command4_Click() { program().About.Show(); }
-
-void TwoUnknownWindow::Command3_Click() {
-    hide();
-    program().Menu.Show();
-}
-
-void TwoUnknownWindow::Command2_Click() { program().End(); }
 
 } // namespace ohmpair

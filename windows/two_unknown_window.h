@@ -3,8 +3,7 @@
 // typed target and its bank, and shows what the engine's ResultView says.
 #pragma once
 
-#include "engine.h"
-#include "program_window.h"
+#include "calculator_parts.h"
 
 #include <array>
 
@@ -17,7 +16,7 @@ class QRadioButton;
 
 namespace ohmpair {
 
-class TwoUnknownWindow : public ProgramWindow {
+class TwoUnknownWindow : public CalculatorWindow {
     Q_OBJECT
 public:
     explicit TwoUnknownWindow(Program& program);
@@ -25,17 +24,10 @@ public:
 private:
     void Form_Load();
     void Text1_Change();
-    void Option1_Click(int index);
-    void Option2_Click();
-    void Option3_Click();
     void Command5_Click();
-    void Command4_Click();
-    void Command3_Click();
-    void Command2_Click();
 
-    // The typed target, narrowed to single precision, and the bank of the selected option.
+    // The typed target, narrowed to single precision.
     float Target = 0;
-    ValueBank Bank;
 
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

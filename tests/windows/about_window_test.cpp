@@ -13,14 +13,11 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QWindow>
 
 namespace ohmpair {
 namespace {
 
-using testing::ClickAsUser;
-using testing::ProcessPendingEvents;
-using testing::ProgramUnderTest;
+using namespace testing;
 
 const QString FirstLine = QStringLiteral("              OHMPAIR, Version 1.0, June 1997");
 
@@ -228,8 +225,7 @@ private slots:
         QVERIFY(Viewer(about)->verticalScrollBar()->value() > 0);
 
         // Action
-        about->windowHandle()->close();
-        ProcessPendingEvents();
+        CloseFromTitleBar(about);
         QVERIFY(about.isNull());
         ClickAboutInMenu(run);
 

@@ -1,7 +1,14 @@
 // What the two calculator window tests share: the window's controls found by their names,
-// typing and clicking as a user does, Tab walks, and a log of the pointer that the
-// "Calculate =>" button shows while a calculation runs.
+// typing and clicking as a user does, Tab walks, a log of the pointer that the
+// "Calculate =>" button shows while a calculation runs, and the checks both windows pass
+// alike once their values are typed.
 #pragma once
+
+#include "window_test_support.h"
+
+#include "about_window.h"
+#include "menu_window.h"
+#include "range_error_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -204,6 +211,180 @@ private:
 inline char* toString(const PointerLog::Change& change) {
     const QByteArray shape = change.shape ? QByteArray::number(static_cast<int>(*change.shape)) : "default";
     return qstrdup("{pointer " + shape + ", saw \"" + change.seen.toUtf8() + "\"}");
+}
+
+// A program with one of its calculator windows shown and its controls found.
+struct CalculatorSession {
+    ProgramUnderTest run;
+    Calculator form;
+
+    // Finds the controls of the window just shown: true when every control both windows have
+    // is there and the window is exposed and active.
+    bool Opened(QWidget& window) {
+        form = Calculator::Find(&window);
+        return form.Complete() && QTest::qWaitForWindowExposed(form.window) &&
+               QTest::qWaitForWindowActive(form.window);
+    }
+    bool Shown(QWidget* window) const { return window && window->isVisible(); }
+};
+
+// Tab through `round` one control a key, then Shift+Tab back through it: the focus reaches
+// each control in turn and comes back to the last one, where the walk started.
+inline void WalkTabRound(const QList<QWidget*>& round) {
+    for (QWidget* next : round) {
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), next);
+    }
+    for (auto back = round.rbegin() + 1; back != round.rend(); ++back) {
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Focused(), *back);
+    }
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), round.last());
+}
+
+// The rows of a Tab walk: the option selected before it (none: as opened) and the option
+// where Tab stops in the target frame, the selected one.
+inline void AddOptionTabStopRows() {
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("optionStop");
+    QTest::newRow("as opened") << QString() << "Option2";
+    QTest::newRow("after 10% was picked") << "Option3"
+                                          << "Option3";
+    QTest::newRow("after 1% was picked") << "Option1(0)"
+                                         << "Option1(0)";
+}
+
+// Calculates with the values typed (results `at5`), picks 1% and then 10%: each pick keeps
+// the results on view, and the next calculation uses the new bank (`at1`, then `at10`).
+inline void CheckToleranceChanges(const Calculator& form, const QStringList& at5, const QStringList& at1,
+                                  const QStringList& at10) {
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at5);
+
+    ClickOption(form.Option1);
+    QCOMPARE(form.Results(), at5);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at1);
+
+    ClickOption(form.Option3);
+    QCOMPARE(form.Results(), at1);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at10);
+}
+
+// The columns of a test that works one control by Enter or by a click: the control's name,
+// Enter (after Tabbing to it) or a click, and where that leads.
+inline void AddEnterOrClickColumns() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("calculates");
+    QTest::addColumn<bool>("aboutShown");
+    QTest::addColumn<bool>("stillShown");
+    QTest::addColumn<bool>("menuShown");
+    QTest::addColumn<int>("quits");
+}
+
+// The rows both windows have for the option and the four buttons, after each window's rows
+// for its own boxes.
+inline void AddEnterOrClickRowsForTheOptionAndButtons() {
+    QTest::newRow("Enter on the option") << "Option2" << true << true << false << true << false << 0;
+    QTest::newRow("Enter on Calculate") << "Command5" << true << true << false << true << false << 0;
+    QTest::newRow("click on Calculate") << "Command5" << false << true << false << true << false << 0;
+    QTest::newRow("Enter on About") << "Command4" << true << false << true << true << false << 0;
+    QTest::newRow("click on About") << "Command4" << false << false << true << true << false << 0;
+    QTest::newRow("Enter on Return to Menu") << "Command3" << true << false << false << false << true << 0;
+    QTest::newRow("click on Return to Menu") << "Command3" << false << false << false << false << true << 0;
+    QTest::newRow("Enter on Exit") << "Command2" << true << false << false << false << false << 1;
+    QTest::newRow("click on Exit") << "Command2" << false << false << false << false << false << 1;
+}
+
+// Works the row's control by Enter or by a click, with the values typed whose results are
+// `calculated`, and checks the results, the windows shown and the end; nothing beeps.
+inline void EnterOrClickAndCheck(CalculatorSession& s, const QStringList& calculated,
+                                 const QStringList& nothingShown) {
+    QFETCH(QString, control);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, calculates);
+    QFETCH(bool, aboutShown);
+    QFETCH(bool, stillShown);
+    QFETCH(bool, menuShown);
+    QFETCH(int, quits);
+    auto* target = s.form.window->findChild<QWidget*>(control);
+    QVERIFY(target);
+
+    if (byEnter) {
+        QVERIFY(TabTo(target));
+        Press(Qt::Key_Return);
+    } else {
+        Click(qobject_cast<QPushButton*>(target));
+    }
+
+    QCOMPARE(s.form.Results(), calculates ? calculated : nothingShown);
+    QCOMPARE(s.Shown(s.run.program.About.Get()), aboutShown);
+    QCOMPARE(s.form.window->isVisible(), stillShown);
+    QCOMPARE(s.Shown(s.run.program.Menu.Get()), menuShown);
+    QCOMPARE(s.run.quits, quits);
+    QCOMPARE(s.run.alert.beeps, 0);
+}
+
+// A first report: the report's beep and the range-error window's creation beep, the
+// range-error window up, and the results on view are `shown`.
+inline void CheckFirstReport(CalculatorSession& s, const QStringList& shown) {
+    QCOMPARE(s.run.alert.beeps, 2);
+    QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+    QCOMPARE(s.form.Results(), shown);
+}
+
+// "Calculate =>" with values typed that give no pair: no report, and the results on view
+// (`shown`) stay.
+inline void CheckNoPairLeavesResults(CalculatorSession& s, const QStringList& shown) {
+    Click(s.form.Command5);
+
+    QCOMPARE(s.form.Results(), shown);
+    QCOMPARE(s.run.alert.beeps, 0);
+    QVERIFY(!s.run.program.RangeError.Get());
+}
+
+// "Calculate =>" with an out-of-range value typed: the report beeps twice and the results on
+// view (`kept`) stay; a second report, with the range-error window still there, beeps once.
+inline void CheckReportKeepsResults(CalculatorSession& s, const QStringList& kept) {
+    Click(s.form.Command5);
+
+    // The report's beep and the range-error window's creation beep.
+    QCOMPARE(s.run.alert.beeps, 2);
+    QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+    QCOMPARE(s.form.Results(), kept);
+    QVERIFY(s.form.window->isVisible());
+
+    Click(s.form.Command5);
+    QCOMPARE(s.run.alert.beeps, 3);
+    QCOMPARE(s.form.Results(), kept);
+}
+
+// "Calculate =>" with the values typed: the hourglass comes before the result (the resulting
+// R `after`) or the report, the default pointer after both.
+inline void CheckHourglass(CalculatorSession& s, const QString& after, bool reported) {
+    const auto* resultingR = s.form.Label1[0];
+    ProgramUnderTest& run = s.run;
+    PointerLog log(s.form.Command5, [resultingR, &run] {
+        const QWidget* report = run.program.RangeError.Get();
+        return resultingR->text() + (report && report->isVisible() ? "+report" : "");
+    });
+    std::optional<Qt::CursorShape> pointerAtReport;
+    QObject context;
+    QObject::connect(&run.program, &Program::WindowCreated, &context,
+                     [&](QWidget*) { pointerAtReport = PointerLog::OwnPointer(s.form.Command5); });
+
+    Click(s.form.Command5);
+
+    const QString end = after + (reported ? "+report" : "");
+    const QList<PointerLog::Change> expected = {{Qt::WaitCursor, QString()}, {std::nullopt, end}};
+    QCOMPARE(log.changes, expected);
+    QCOMPARE(PointerLog::OwnPointer(s.form.Command5), std::nullopt);
+    QCOMPARE(s.form.Command5->cursor().shape(), Qt::ArrowCursor);
+    if (reported)
+        QCOMPARE(pointerAtReport, std::optional<Qt::CursorShape>(Qt::WaitCursor));
 }
 
 } // namespace ohmpair::testing

@@ -19,9 +19,7 @@
 namespace ohmpair {
 namespace {
 
-using testing::ClickAsUser;
-using testing::ProcessPendingEvents;
-using testing::ProgramUnderTest;
+using namespace testing;
 
 // Starts the program and waits until the menu can take keys.
 QWidget* WindowNamed(const Program& program, const QString& name) {

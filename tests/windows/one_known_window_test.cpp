@@ -30,21 +30,13 @@ const QStringList NothingShown = {"", "", "", ""};
 // The two-unknown window's results for 1234 at 1%, for the test of separate state.
 const QStringList TwoUnknownAt1For1234 = {"1233.999", "1240", "255000", "-5.060086E-05", "-0.9905601"};
 
-// A program with its one-known window shown, active and found.
-struct Session {
-    ProgramUnderTest run;
-    Calculator form;
-
-    bool Open() {
-        form = Calculator::Find(&run.program.OneKnown.Show());
-        return form.Complete() && form.Text2 && QTest::qWaitForWindowExposed(form.window) &&
-               QTest::qWaitForWindowActive(form.window);
-    }
+// A program with its one-known window shown, active and found, its R1 box included.
+struct Session : CalculatorSession {
+    bool Open() { return Opened(run.program.OneKnown.Show()) && form.Text2; }
     void Enter(const QString& target, const QString& knownR) const {
         Retype(form.Text1, target);
         Retype(form.Text2, knownR);
     }
-    bool Shown(QWidget* window) const { return window && window->isVisible(); }
 };
 
 } // namespace
@@ -121,18 +113,8 @@ private slots:
         Session s;
         QVERIFY(s.Open());
         s.Enter(QStringLiteral("1000"), QStringLiteral("1200"));
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At5For1000With1200);
 
-        ClickOption(s.form.Option1);
-        QCOMPARE(s.form.Results(), At5For1000With1200);
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At1For1000With1200);
-
-        ClickOption(s.form.Option3);
-        QCOMPARE(s.form.Results(), At1For1000With1200);
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At10For1000With1200);
+        CheckToleranceChanges(s.form, At5For1000With1200, At1For1000With1200, At10For1000With1200);
     }
 
     void arrow_keys_select_and_click_the_option_reached_data() {
@@ -160,15 +142,7 @@ private slots:
         QCOMPARE(s.form.Results(), expected);
     }
 
-    void tab_visits_each_control_once_round_data() {
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("optionStop");
-        QTest::newRow("as opened") << QString() << "Option2";
-        QTest::newRow("after 10% was picked") << "Option3"
-                                              << "Option3";
-        QTest::newRow("after 1% was picked") << "Option1(0)"
-                                             << "Option1(0)";
-    }
+    void tab_visits_each_control_once_round_data() { AddOptionTabStopRows(); }
     void tab_visits_each_control_once_round() {
         QFETCH(QString, selected);
         QFETCH(QString, optionStop);
@@ -179,71 +153,23 @@ private slots:
             QVERIFY(TabTo(s.form.Command5));
         }
         QCOMPARE(Focused(), s.form.Command5);
-        const QList<QWidget*> round = {s.form.Command4, s.form.Command3,           s.form.Command2,
-                                       s.form.Text1,    s.form.Option(optionStop), s.form.Text2,
-                                       s.form.Command5};
 
-        for (QWidget* next : round) {
-            Press(Qt::Key_Tab);
-            QCOMPARE(Focused(), next);
-        }
-        for (auto back = round.rbegin() + 1; back != round.rend(); ++back) {
-            Press(Qt::Key_Tab, Qt::ShiftModifier);
-            QCOMPARE(Focused(), *back);
-        }
-        Press(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(Focused(), s.form.Command5);
+        WalkTabRound({s.form.Command4, s.form.Command3, s.form.Command2, s.form.Text1,
+                      s.form.Option(optionStop), s.form.Text2, s.form.Command5});
     }
 
     void enter_and_clicks_work_each_button_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<bool>("byEnter");
-        QTest::addColumn<bool>("calculates");
-        QTest::addColumn<bool>("aboutShown");
-        QTest::addColumn<bool>("stillShown");
-        QTest::addColumn<bool>("menuShown");
-        QTest::addColumn<int>("quits");
+        AddEnterOrClickColumns();
         QTest::newRow("Enter in the target box") << "Text1" << true << true << false << true << false << 0;
         QTest::newRow("Enter in the R1 box") << "Text2" << true << true << false << true << false << 0;
-        QTest::newRow("Enter on the option") << "Option2" << true << true << false << true << false << 0;
-        QTest::newRow("Enter on Calculate") << "Command5" << true << true << false << true << false << 0;
-        QTest::newRow("click on Calculate") << "Command5" << false << true << false << true << false << 0;
-        QTest::newRow("Enter on About") << "Command4" << true << false << true << true << false << 0;
-        QTest::newRow("click on About") << "Command4" << false << false << true << true << false << 0;
-        QTest::newRow("Enter on Return to Menu")
-            << "Command3" << true << false << false << false << true << 0;
-        QTest::newRow("click on Return to Menu")
-            << "Command3" << false << false << false << false << true << 0;
-        QTest::newRow("Enter on Exit") << "Command2" << true << false << false << false << false << 1;
-        QTest::newRow("click on Exit") << "Command2" << false << false << false << false << false << 1;
+        AddEnterOrClickRowsForTheOptionAndButtons();
     }
     void enter_and_clicks_work_each_button() {
-        QFETCH(QString, control);
-        QFETCH(bool, byEnter);
-        QFETCH(bool, calculates);
-        QFETCH(bool, aboutShown);
-        QFETCH(bool, stillShown);
-        QFETCH(bool, menuShown);
-        QFETCH(int, quits);
         Session s;
         QVERIFY(s.Open());
         s.Enter(QStringLiteral("1000"), QStringLiteral("1200"));
-        auto* target = s.form.window->findChild<QWidget*>(control);
-        QVERIFY(target);
 
-        if (byEnter) {
-            QVERIFY(TabTo(target));
-            Press(Qt::Key_Return);
-        } else {
-            Click(qobject_cast<QPushButton*>(target));
-        }
-
-        QCOMPARE(s.form.Results(), calculates ? At5For1000With1200 : NothingShown);
-        QCOMPARE(s.Shown(s.run.program.About.Get()), aboutShown);
-        QCOMPARE(s.form.window->isVisible(), stillShown);
-        QCOMPARE(s.Shown(s.run.program.Menu.Get()), menuShown);
-        QCOMPARE(s.run.quits, quits);
-        QCOMPARE(s.run.alert.beeps, 0);
+        EnterOrClickAndCheck(s, At5For1000With1200, NothingShown);
     }
 
     void a_new_window_reports_on_enter_and_shows_nothing() {
@@ -252,9 +178,7 @@ private slots:
 
         Press(Qt::Key_Return);
 
-        QCOMPARE(s.run.alert.beeps, 2);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
-        QCOMPARE(s.form.Results(), NothingShown);
+        CheckFirstReport(s, NothingShown);
     }
 
     void reports_an_input_out_of_range_and_keeps_the_results_data() {
@@ -287,17 +211,8 @@ private slots:
         QCOMPARE(s.form.Results(), At5For1000With1200);
 
         s.Enter(target, knownR);
-        Click(s.form.Command5);
 
-        // The report's beep and the range-error window's creation beep.
-        QCOMPARE(s.run.alert.beeps, 2);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
-        QCOMPARE(s.form.Results(), At5For1000With1200);
-        QVERIFY(s.form.window->isVisible());
-
-        Click(s.form.Command5);
-        QCOMPARE(s.run.alert.beeps, 3);
-        QCOMPARE(s.form.Results(), At5For1000With1200);
+        CheckReportKeepsResults(s, At5For1000With1200);
     }
 
     void a_negative_target_is_not_reported_and_leaves_the_results_data() {
@@ -317,11 +232,8 @@ private slots:
         }
 
         s.Enter(QStringLiteral("-50"), QStringLiteral("1200"));
-        Click(s.form.Command5);
 
-        QCOMPARE(s.form.Results(), shown);
-        QCOMPARE(s.run.alert.beeps, 0);
-        QVERIFY(!s.run.program.RangeError.Get());
+        CheckNoPairLeavesResults(s, shown);
     }
 
     void a_negative_r1_is_calculated_without_a_report() {
@@ -395,25 +307,8 @@ private slots:
         Session s;
         QVERIFY(s.Open());
         s.Enter(target, knownR);
-        const auto* resultingR = s.form.Label1[0];
-        ProgramUnderTest& run = s.run;
-        PointerLog log(s.form.Command5, [resultingR, &run] {
-            const QWidget* report = run.program.RangeError.Get();
-            return resultingR->text() + (report && report->isVisible() ? "+report" : "");
-        });
-        std::optional<Qt::CursorShape> pointerAtReport;
-        connect(&run.program, &Program::WindowCreated, this,
-                [&](QWidget*) { pointerAtReport = PointerLog::OwnPointer(s.form.Command5); });
 
-        Click(s.form.Command5);
-
-        const QString end = after + (reported ? "+report" : "");
-        const QList<PointerLog::Change> expected = {{Qt::WaitCursor, QString()}, {std::nullopt, end}};
-        QCOMPARE(log.changes, expected);
-        QCOMPARE(PointerLog::OwnPointer(s.form.Command5), std::nullopt);
-        QCOMPARE(s.form.Command5->cursor().shape(), Qt::ArrowCursor);
-        if (reported)
-            QCOMPARE(pointerAtReport, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        CheckHourglass(s, after, reported);
     }
 
     void keeps_everything_across_return_to_menu() {

@@ -14,24 +14,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QWindow>
 
 namespace ohmpair {
 namespace {
 
-using testing::ClickAsUser;
-using testing::ProcessPendingEvents;
-using testing::ProgramUnderTest;
+using namespace testing;
 
 QPushButton* OkButton(QWidget* window) { return window->findChild<QPushButton*>(QStringLiteral("Command1")); }
-
-int TopLevelsNamed(const QString& name) {
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            ++count;
-    return count;
-}
 
 } // namespace
 
@@ -89,8 +78,7 @@ private slots:
                 QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
                 break;
             case 'C':
-                window->windowHandle()->close();
-                ProcessPendingEvents();
+                CloseFromTitleBar(window);
                 break;
             default:
                 QFAIL("unknown step");

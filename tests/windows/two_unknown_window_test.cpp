@@ -26,16 +26,8 @@ const QStringList ExactHit4700 = {"4700", "4700", "None", "0", "0"};
 const QStringList NothingShown = {"", "", "", "", ""};
 
 // A program with its two-unknown window shown, active and found.
-struct Session {
-    ProgramUnderTest run;
-    Calculator form;
-
-    bool Open() {
-        form = Calculator::Find(&run.program.TwoUnknown.Show());
-        return form.Complete() && QTest::qWaitForWindowExposed(form.window) &&
-               QTest::qWaitForWindowActive(form.window);
-    }
-    bool Shown(QWidget* window) const { return window && window->isVisible(); }
+struct Session : CalculatorSession {
+    bool Open() { return Opened(run.program.TwoUnknown.Show()); }
 };
 
 } // namespace
@@ -98,18 +90,8 @@ private slots:
         Session s;
         QVERIFY(s.Open());
         Retype(s.form.Text1, QStringLiteral("1234"));
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At5For1234);
 
-        ClickOption(s.form.Option1);
-        QCOMPARE(s.form.Results(), At5For1234);
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At1For1234);
-
-        ClickOption(s.form.Option3);
-        QCOMPARE(s.form.Results(), At1For1234);
-        Click(s.form.Command5);
-        QCOMPARE(s.form.Results(), At10For1234);
+        CheckToleranceChanges(s.form, At5For1234, At1For1234, At10For1234);
     }
 
     void arrow_keys_select_and_click_the_option_reached_data() {
@@ -145,15 +127,7 @@ private slots:
         QCOMPARE(s.form.Results(), expected);
     }
 
-    void tab_visits_each_control_once_round_data() {
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("optionStop");
-        QTest::newRow("as opened") << QString() << "Option2";
-        QTest::newRow("after 10% was picked") << "Option3"
-                                              << "Option3";
-        QTest::newRow("after 1% was picked") << "Option1(0)"
-                                             << "Option1(0)";
-    }
+    void tab_visits_each_control_once_round_data() { AddOptionTabStopRows(); }
     void tab_visits_each_control_once_round() {
         QFETCH(QString, selected);
         QFETCH(QString, optionStop);
@@ -164,69 +138,22 @@ private slots:
             QTest::mouseClick(s.form.Text1, Qt::LeftButton);
         }
         QCOMPARE(Focused(), s.form.Text1);
-        const QList<QWidget*> round = {s.form.Option(optionStop), s.form.Command2, s.form.Command3,
-                                       s.form.Command4,           s.form.Command5, s.form.Text1};
 
-        for (QWidget* next : round) {
-            Press(Qt::Key_Tab);
-            QCOMPARE(Focused(), next);
-        }
-        for (auto back = round.rbegin() + 1; back != round.rend(); ++back) {
-            Press(Qt::Key_Tab, Qt::ShiftModifier);
-            QCOMPARE(Focused(), *back);
-        }
-        Press(Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(Focused(), s.form.Text1);
+        WalkTabRound({s.form.Option(optionStop), s.form.Command2, s.form.Command3, s.form.Command4,
+                      s.form.Command5, s.form.Text1});
     }
 
     void enter_and_clicks_work_each_button_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<bool>("byEnter");
-        QTest::addColumn<bool>("calculates");
-        QTest::addColumn<bool>("aboutShown");
-        QTest::addColumn<bool>("stillShown");
-        QTest::addColumn<bool>("menuShown");
-        QTest::addColumn<int>("quits");
+        AddEnterOrClickColumns();
         QTest::newRow("Enter in the target box") << "Text1" << true << true << false << true << false << 0;
-        QTest::newRow("Enter on the option") << "Option2" << true << true << false << true << false << 0;
-        QTest::newRow("Enter on Calculate") << "Command5" << true << true << false << true << false << 0;
-        QTest::newRow("click on Calculate") << "Command5" << false << true << false << true << false << 0;
-        QTest::newRow("Enter on About") << "Command4" << true << false << true << true << false << 0;
-        QTest::newRow("click on About") << "Command4" << false << false << true << true << false << 0;
-        QTest::newRow("Enter on Return to Menu")
-            << "Command3" << true << false << false << false << true << 0;
-        QTest::newRow("click on Return to Menu")
-            << "Command3" << false << false << false << false << true << 0;
-        QTest::newRow("Enter on Exit") << "Command2" << true << false << false << false << false << 1;
-        QTest::newRow("click on Exit") << "Command2" << false << false << false << false << false << 1;
+        AddEnterOrClickRowsForTheOptionAndButtons();
     }
     void enter_and_clicks_work_each_button() {
-        QFETCH(QString, control);
-        QFETCH(bool, byEnter);
-        QFETCH(bool, calculates);
-        QFETCH(bool, aboutShown);
-        QFETCH(bool, stillShown);
-        QFETCH(bool, menuShown);
-        QFETCH(int, quits);
         Session s;
         QVERIFY(s.Open());
         QTest::keyClicks(s.form.Text1, QStringLiteral("1234"));
-        auto* target = s.form.window->findChild<QWidget*>(control);
-        QVERIFY(target);
 
-        if (byEnter) {
-            QVERIFY(TabTo(target));
-            Press(Qt::Key_Return);
-        } else {
-            Click(qobject_cast<QPushButton*>(target));
-        }
-
-        QCOMPARE(s.form.Results(), calculates ? At5For1234 : NothingShown);
-        QCOMPARE(s.Shown(s.run.program.About.Get()), aboutShown);
-        QCOMPARE(s.form.window->isVisible(), stillShown);
-        QCOMPARE(s.Shown(s.run.program.Menu.Get()), menuShown);
-        QCOMPARE(s.run.quits, quits);
-        QCOMPARE(s.run.alert.beeps, 0);
+        EnterOrClickAndCheck(s, At5For1234, NothingShown);
     }
 
     void keypad_enter_calculates_too() {
@@ -261,18 +188,8 @@ private slots:
         QVERIFY(!s.run.program.RangeError.Get());
 
         Retype(s.form.Text1, typed);
-        Click(s.form.Command5);
 
-        // The report's beep and the range-error window's creation beep.
-        QCOMPARE(s.run.alert.beeps, 2);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
-        QCOMPARE(s.form.Results(), At5For1234);
-        QVERIFY(s.form.window->isVisible());
-
-        // A second report, with the range-error window still there, beeps once.
-        Click(s.form.Command5);
-        QCOMPARE(s.run.alert.beeps, 3);
-        QCOMPARE(s.form.Results(), At5For1234);
+        CheckReportKeepsResults(s, At5For1234);
     }
 
     void a_new_window_reports_an_empty_target_and_shows_nothing() {
@@ -281,9 +198,7 @@ private slots:
 
         Press(Qt::Key_Return);
 
-        QCOMPARE(s.run.alert.beeps, 2);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
-        QCOMPARE(s.form.Results(), NothingShown);
+        CheckFirstReport(s, NothingShown);
     }
 
     void calculates_again_after_a_range_error_while_the_report_stays() {
@@ -318,11 +233,8 @@ private slots:
         }
 
         Retype(s.form.Text1, QStringLiteral("-50"));
-        Click(s.form.Command5);
 
-        QCOMPARE(s.form.Results(), shown);
-        QCOMPARE(s.run.alert.beeps, 0);
-        QVERIFY(!s.run.program.RangeError.Get());
+        CheckNoPairLeavesResults(s, shown);
     }
 
     void the_target_box_holds_at_most_eight_characters_data() {
@@ -364,26 +276,8 @@ private slots:
         Session s;
         QVERIFY(s.Open());
         Retype(s.form.Text1, typed);
-        const auto* resultingR = s.form.Label1[0];
-        ProgramUnderTest& run = s.run;
-        PointerLog log(s.form.Command5, [resultingR, &run] {
-            const QWidget* report = run.program.RangeError.Get();
-            return resultingR->text() + (report && report->isVisible() ? "+report" : "");
-        });
-        std::optional<Qt::CursorShape> pointerAtReport;
-        connect(&run.program, &Program::WindowCreated, this,
-                [&](QWidget*) { pointerAtReport = PointerLog::OwnPointer(s.form.Command5); });
 
-        Click(s.form.Command5);
-
-        // The hourglass comes before the result or the report, the default pointer after both.
-        const QString end = after + (reported ? "+report" : "");
-        const QList<PointerLog::Change> expected = {{Qt::WaitCursor, QString()}, {std::nullopt, end}};
-        QCOMPARE(log.changes, expected);
-        QCOMPARE(PointerLog::OwnPointer(s.form.Command5), std::nullopt);
-        QCOMPARE(s.form.Command5->cursor().shape(), Qt::ArrowCursor);
-        if (reported)
-            QCOMPARE(pointerAtReport, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        CheckHourglass(s, after, reported);
     }
 
     void keeps_everything_across_return_to_menu() {

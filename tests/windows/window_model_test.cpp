@@ -14,16 +14,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QWindow>
 
 #include <array>
 
 namespace ohmpair {
 namespace {
 
-using testing::ClickAsUser;
-using testing::ProcessPendingEvents;
-using testing::ProgramUnderTest;
+using namespace testing;
 
 // The windows in the order of Program::Windows().
 enum Kind { Menu, TwoUnknown, OneKnown, About, RangeError };
@@ -67,20 +64,6 @@ void Hide(Program& program, int kind) {
 
 QWidget* Existing(const Program& program, int kind) {
     return program.Windows()[static_cast<std::size_t>(kind)];
-}
-
-// What the window manager does when the user clicks the close box.
-void CloseFromTitleBar(QWidget* window) {
-    window->windowHandle()->close();
-    ProcessPendingEvents();
-}
-
-int TopLevelsNamed(const QString& name) {
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            ++count;
-    return count;
 }
 
 // Counts the close events that reach the windows it watches.

@@ -1,6 +1,7 @@
 // What the window tests share: a program whose beeps are counted and whose end is recorded,
-// an offscreen platform when none is set, and a guard that fails a test instead of letting
-// it hang on a modal window the program must never open.
+// an offscreen platform when none is set, a guard that fails a test instead of letting it
+// hang on a modal window the program must never open, a title-bar close, a count of the
+// top-level windows of a name, and a click where the user would click.
 #pragma once
 
 #include "alert_sink.h"
@@ -55,6 +56,21 @@ inline void ProcessPendingEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// What the window manager does when the user clicks the close box.
+inline void CloseFromTitleBar(QWidget* window) {
+    window->windowHandle()->close();
+    ProcessPendingEvents();
+}
+
+// How many top-level widgets carry the name: one for a window that exists once.
+inline int TopLevelsNamed(const QString& name) {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name)
+            ++count;
+    return count;
 }
 
 // A left click where the user would click: at the centre of `control`, delivered to its window,
