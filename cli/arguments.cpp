@@ -3,7 +3,6 @@
 #include "engine.h"
 #include "value_parser.h"
 
-#include <cmath>
 #include <optional>
 
 namespace ohmpair::cli {
@@ -52,15 +51,11 @@ std::optional<std::string> ToleranceCaption(std::string_view text) {
 // half a unit in its last place, where the tie goes to the even neighbour, infinity. Below
 // it a value narrows to the largest single at most, so the text of a JSON report's target
 // (3.4028235e+38) reads back to the same value.
-constexpr double SingleOverflow = 0x1.ffffffp+127;
-
-// The value a window would hold: narrowed to single precision, refused when that is 0 or
-// an infinity.
+// The value a window would hold, narrowed to single precision; nothing when the windows
+// would refuse it as out of range.
 std::optional<float> NarrowedInput(double value) {
-    if (!(std::fabs(value) < SingleOverflow))
-        return std::nullopt;
-    const float narrowed = Narrow(value); // a window holds its inputs in single precision
-    if (narrowed == 0)
+    const float narrowed = Narrow(value);
+    if (IsOutOfRange(narrowed))
         return std::nullopt;
     return narrowed;
 }

@@ -1,6 +1,7 @@
 // The number that the start of a typed text spells, as a calculator window reads its boxes.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 namespace ohmpair {
@@ -13,5 +14,9 @@ namespace ohmpair {
 // decimal point is "." whatever the locale. Values beyond the double range give an infinity
 // of their sign, values too small for it a zero.
 double ParseLeadingNumber(std::string_view text);
+
+// A typed value, narrowed to single precision, that no calculation takes: 0 (which covers a
+// text with no number and a value too small for single precision) or one too large for it.
+inline bool IsOutOfRange(float typedValue) { return typedValue == 0 || !std::isfinite(typedValue); }
 
 } // namespace ohmpair

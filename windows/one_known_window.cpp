@@ -107,10 +107,9 @@ void OneKnownWindow::Text2_Change() { KnownR = TypedValue(*Text2); }
 // too, and then nothing is searched. A search that finds no pair writes nothing.
 void OneKnownWindow::Command5_Click() {
     const BusyPointer busy(*Command5);
-    const bool beyondSingle = std::isinf(Target) || std::isinf(KnownR);
-    if (Target == 0 || KnownR == 0 || beyondSingle)
+    if (IsOutOfRange(Target) || IsOutOfRange(KnownR))
         program().ReportRangeError();
-    if (beyondSingle)
+    if (!std::isfinite(Target) || !std::isfinite(KnownR))
         return;
     ShowResults(MakeResultView(Mode::OneKnown, SearchOneKnown(Target, KnownR, Bank)), Label1);
 }

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cmath>
-
 namespace ohmpair {
 
 TwoUnknownWindow::TwoUnknownWindow(Program& program)
@@ -96,7 +94,7 @@ void TwoUnknownWindow::Text1_Change() { Target = TypedValue(*Text1); }
 // pair (a negative target) writes nothing, so the earlier results stay on view.
 void TwoUnknownWindow::Command5_Click() {
     const BusyPointer busy(*Command5);
-    if (Target == 0 || std::isinf(Target)) {
+    if (IsOutOfRange(Target)) {
         program().ReportRangeError();
         return;
     }

@@ -1,4 +1,5 @@
 #include "parse_leading_number.h"
+#include "precision.h"
 
 #include "engine_test_support.h"
 
@@ -46,6 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{"FractionBeyondDouble", "0.01e311", Inf}, ParseRow{"BelowDouble", "1e-400", 0},
         ParseRow{"LongFractionBelowDouble", "0.0001e-322", 0}),
     RowName{});
+
+TEST(IsOutOfRange, refuses_zero_and_what_single_precision_cannot_hold) {
+    struct Row {
+        const char* text;
+        bool outOfRange;
+    };
+    for (const Row& row : {Row{"", true}, Row{"abc", true}, Row{"-0", true}, Row{"1e-46", true},
+                           Row{"1e39", true}, Row{"-1e39", true}, Row{"3.4e38", false}, Row{"1e-45", false},
+                           Row{"-50", false}, Row{"1234", false}}) {
+        EXPECT_EQ(IsOutOfRange(Narrow(ParseLeadingNumber(row.text))), row.outOfRange)
+            << '"' << row.text << '"';
+    }
+}
 
 } // namespace
 } // namespace ohmpair
