@@ -24,6 +24,7 @@
 
 namespace {
 
+using namespace ohmpair;
 using namespace ohmpair::cli;
 
 std::vector<std::string_view> SplitArguments(std::string_view input) {
