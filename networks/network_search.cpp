@@ -1,0 +1,585 @@
+#include "network_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
+
+namespace ohmpair {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A network's double value is within a few units in the last place of the exact one (at
+// most four roundings); its distance to the double target, which is itself rounded once,
+// is therefore within 1e-15 (V + T). The bound used is ten times that.
+constexpr double SlackFactor = 1e-14;
+
+struct Candidate {
+    double Distance = 0; // |V - T| in double, micro-ohms
+    double Value = 0;    // V in double, micro-ohms
+    Topology Kind = Topology::Single;
+    std::array<int, 3> Index{-1, -1, -1};
+};
+
+// The target as the search holds it: an exact fraction of micro-ohms and its double.
+struct Target {
+    Fraction Exact;
+    double Approx = 0;
+};
+
+// The networks that may still make the list. A candidate enters while its lowest possible
+// distance does not exceed Limit(), the highest possible distance of the list's last place.
+class Collector {
+public:
+    Collector(std::size_t top, double target) : top_(top), target_(target) {}
+
+    double Slack(double value) const { return SlackFactor * (value + target_); }
+    double Limit() const { return limit_; }
+    // A distance bound for walks over fixed resistors: Limit() widened by any slack.
+    double Reach() const {
+        return limit_ == Infinity ? Infinity : limit_ + SlackFactor * 4 * (target_ + limit_);
+    }
+
+    bool Admits(double value) const { return std::abs(value - target_) - Slack(value) <= limit_; }
+
+    void Add(Topology kind, int i, int j, int k, double value) {
+        Candidate candidate;
+        candidate.Value = value;
+        candidate.Distance = std::abs(value - target_);
+        candidate.Kind = kind;
+        candidate.Index = {i, j, k};
+        kept_.push_back(candidate);
+        uppers_.push(candidate.Distance + Slack(value));
+        if (uppers_.size() > top_)
+            uppers_.pop();
+        if (uppers_.size() == top_)
+            limit_ = uppers_.top();
+        if (kept_.size() > 4 * top_ + 256)
+            Prune();
+    }
+
+    std::vector<Candidate> Take() {
+        Prune();
+        return std::move(kept_);
+    }
+
+private:
+    void Prune() {
+        std::erase_if(kept_, [this](const Candidate& c) { return c.Distance - Slack(c.Value) > limit_; });
+    }
+
+    std::size_t top_;
+    double target_;
+    double limit_ = Infinity;
+    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    std::vector<Candidate> kept_;
+};
+
+class Search {
+public:
+    Search(const NetworkRequest& request, const ValueSet& set, double target)
+        : set_(set), target_(target), collector_(request.Top, target) {
+        values_.reserve(set.Values.size());
+        for (const MicroOhms value : set.Values)
+            values_.push_back(static_cast<double>(value));
+        const bool any = request.Topologies == TopologyFilter::Any;
+        const bool series = any || request.Topologies == TopologyFilter::Series;
+        const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
+        // The tie order of topologies, so the list fills with the networks that win ties.
+        Single();
+        if (request.MaxParts >= 2 && series)
+            SeriesPair();
+        if (request.MaxParts >= 2 && parallel)
+            ParallelPair();
+        if (request.MaxParts >= 3 && series)
+            Series3();
+        if (request.MaxParts >= 3 && parallel)
+            Parallel3();
+        if (request.MaxParts >= 3 && any) {
+            SeriesParallel();
+            ParallelSeries();
+        }
+    }
+
+    std::vector<Candidate> Take() { return collector_.Take(); }
+
+private:
+    int Size() const { return static_cast<int>(values_.size()); }
+    double V(int i) const { return values_[static_cast<std::size_t>(i)]; }
+
+    // The first index in [lo, hi) whose value is not below x.
+    int LowerBound(int lo, int hi, double x) const {
+        if (lo >= hi || !(x > V(lo)))
+            return lo;
+        const auto begin = values_.begin();
+        return static_cast<int>(std::lower_bound(begin + lo, begin + hi, x) - begin);
+    }
+
+    // A network uses no value more often than its count.
+    bool Allowed(int i, int j, int k) const {
+        const auto fits = [this](int index, int uses) {
+            const int count = set_.Counts[static_cast<std::size_t>(index)];
+            return count == Unlimited || uses <= count;
+        };
+        if (j < 0)
+            return fits(i, 1);
+        if (k < 0)
+            return i == j ? fits(i, 2) : fits(i, 1) && fits(j, 1);
+        if (i == j && j == k)
+            return fits(i, 3);
+        if (i == j)
+            return fits(i, 2) && fits(k, 1);
+        if (i == k)
+            return fits(i, 2) && fits(j, 1);
+        if (j == k)
+            return fits(j, 2) && fits(i, 1);
+        return fits(i, 1) && fits(j, 1) && fits(k, 1);
+    }
+
+    // Walks the free resistor over [lo, hi) outward from start, where the network's value
+    // (increasing with the index) first reaches the target. value(x) gives the network's
+    // value for index x, indices(x) its three indices. A side ends at the first network
+    // beyond the target that can no longer enter the list.
+    template <class ValueOf, class IndicesOf>
+    void Walk(Topology kind, int lo, int hi, int start, ValueOf value, IndicesOf indices) {
+        start = std::clamp(start, lo, hi);
+        for (int x = start; x < hi; ++x) {
+            const double v = value(x);
+            if (!collector_.Admits(v)) {
+                if (v >= target_)
+                    break;
+                continue;
+            }
+            Offer(kind, indices(x), v);
+        }
+        for (int x = start; x-- > lo;) {
+            const double v = value(x);
+            if (!collector_.Admits(v)) {
+                if (v <= target_)
+                    break;
+                continue;
+            }
+            Offer(kind, indices(x), v);
+        }
+    }
+
+    void Offer(Topology kind, std::array<int, 3> index, double value) {
+        if (Allowed(index[0], index[1], index[2]))
+            collector_.Add(kind, index[0], index[1], index[2], value);
+    }
+
+    void Single() {
+        if (Size() == 0)
+            return;
+        Walk(
+            Topology::Single, 0, Size(), LowerBound(0, Size(), target_), [this](int x) { return V(x); },
+            [](int x) {
+                return std::array<int, 3>{x, -1, -1};
+            });
+    }
+
+    // R1 + R2, R1 <= R2: R1 is at most half of a value that can still enter.
+    void SeriesPair() {
+        for (int i = 0; i < Size() && 2 * V(i) <= target_ + collector_.Reach(); ++i) {
+            const double a = V(i);
+            Walk(
+                Topology::Series, i, Size(), LowerBound(i, Size(), target_ - a),
+                [this, a](int x) { return a + V(x); },
+                [i](int x) {
+                    return std::array<int, 3>{i, x, -1};
+                });
+        }
+    }
+
+    // R1 ‖ R2, R1 <= R2: the value lies in [R1 / 2, R1).
+    void ParallelPair() {
+        const int first = LowerBound(0, Size(), target_ - collector_.Reach());
+        for (int i = first; i < Size() && V(i) <= 2 * (target_ + collector_.Reach()); ++i) {
+            const double a = V(i);
+            const int start = a > target_ ? LowerBound(i, Size(), a * target_ / (a - target_)) : Size();
+            Walk(
+                Topology::Parallel, i, Size(), start, [this, a](int x) { return a * V(x) / (a + V(x)); },
+                [i](int x) {
+                    return std::array<int, 3>{i, x, -1};
+                });
+        }
+    }
+
+    // R1 + R2 + R3, R1 <= R2 <= R3: the largest lies in [(T - L) / 3, T + L], the middle one
+    // in [(T - R3 - L) / 2, T - R3 + L]; the smallest is the walk's.
+    void Series3() {
+        const double smallest = Size() > 0 ? V(0) : 0;
+        for (int k = LowerBound(0, Size(), (target_ - collector_.Reach()) / 3);
+             k < Size() && V(k) + 2 * smallest <= target_ + collector_.Reach(); ++k) {
+            const double c = V(k);
+            const double rest = target_ - c;
+            for (int j = LowerBound(0, k + 1, (rest - collector_.Reach()) / 2);
+                 j <= k && V(j) + smallest <= rest + collector_.Reach(); ++j) {
+                const double b = V(j);
+                const double bc = b + c;
+                Walk(
+                    Topology::Series3, 0, j + 1, LowerBound(0, j + 1, rest - b),
+                    [this, bc](int x) { return V(x) + bc; },
+                    [j, k](int x) {
+                        return std::array<int, 3>{x, j, k};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ R2 ‖ R3, R1 <= R2 <= R3: the value lies below R1 and reaches R1 / 3 at most; for
+    // a given R1 it lies between R1 ‖ R2 / 2 and R1 ‖ R2.
+    void Parallel3() {
+        for (int i = LowerBound(0, Size(), target_ - collector_.Reach());
+             i < Size() && V(i) <= 3 * (target_ + collector_.Reach()); ++i) {
+            const double a = V(i);
+            const double reach = collector_.Reach();
+            // R1 ‖ R2 must exceed T - L: R2 >= a (T - L) / (a - (T - L)) when a > T - L.
+            const double low = target_ - reach;
+            int j = i;
+            if (low > 0) {
+                if (a <= low)
+                    continue;
+                j = LowerBound(i, Size(), a * low / (a - low));
+            }
+            for (; j < Size(); ++j) {
+                const double b = V(j);
+                const double high = target_ + collector_.Reach();
+                // R1 ‖ R2 ‖ R2 is the smallest value with this R1 and R2.
+                if (1 / (1 / a + 2 / b) > high)
+                    break;
+                const double rest = 1 / target_ - 1 / a - 1 / b; // the conductance R3 should have
+                const int start = rest > 0 ? LowerBound(j, Size(), 1 / rest) : Size();
+                const double ab = 1 / a + 1 / b;
+                Walk(
+                    Topology::Parallel3, j, Size(), start, [this, ab](int x) { return 1 / (ab + 1 / V(x)); },
+                    [i, j](int x) {
+                        return std::array<int, 3>{i, j, x};
+                    });
+            }
+        }
+    }
+
+    // R1 + (R2 ‖ R3), R2 <= R3: with R1 fixed the sub-pair must come to T - R1, so R2 lies in
+    // [T - R1 - L, 2 (T - R1 + L)]; R1 stays below T + L.
+    void SeriesParallel() {
+        for (int i = 0; i < Size() && V(i) < target_ + collector_.Reach(); ++i) {
+            const double a = V(i);
+            const double rest = target_ - a;
+            for (int j = LowerBound(0, Size(), rest - collector_.Reach());
+                 j < Size() && V(j) <= 2 * (rest + collector_.Reach()); ++j) {
+                const double b = V(j);
+                const int start = b > rest ? LowerBound(j, Size(), b * rest / (b - rest)) : Size();
+                Walk(
+                    Topology::SeriesParallel, j, Size(), start,
+                    [this, a, b](int x) { return a + b * V(x) / (b + V(x)); },
+                    [i, j](int x) {
+                        return std::array<int, 3>{i, j, x};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + R3), R2 <= R3: R1 exceeds T - L; the sum S = R2 + R3 must lie where R1 ‖ S
+    // can reach T, and R3 between S / 2 and S.
+    void ParallelSeries() {
+        for (int i = LowerBound(0, Size(), target_ - collector_.Reach()); i < Size(); ++i) {
+            const double a = V(i);
+            const double reach = collector_.Reach();
+            const double low = target_ - reach;
+            const double high = target_ + reach;
+            // a ‖ S >= T - L needs S >= a (T - L) / (a - (T - L)); a ‖ S <= T + L needs
+            // S <= a (T + L) / (a - (T + L)) when a > T + L.
+            if (low > 0 && a <= low)
+                continue;
+            const double sumLow = low > 0 ? a * low / (a - low) : 0;
+            const double sumHigh = a > high ? a * high / (a - high) : Infinity;
+            const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            for (int k = LowerBound(0, Size(), sumLow / 2); k < Size() && V(k) + V(0) <= sumHigh; ++k) {
+                const double c = V(k);
+                const int start = sum == Infinity ? k + 1 : LowerBound(0, k + 1, sum - c);
+                Walk(
+                    Topology::ParallelSeries, 0, k + 1, start,
+                    [this, a, c](int x) {
+                        const double s = V(x) + c;
+                        return a * s / (a + s);
+                    },
+                    [i, k](int x) {
+                        return std::array<int, 3>{i, x, k};
+                    });
+            }
+        }
+    }
+
+    const ValueSet& set_;
+    std::vector<double> values_;
+    double target_;
+    Collector collector_;
+};
+
+Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
+    Network network;
+    network.Kind = candidate.Kind;
+    for (std::size_t p = 0; p < 3; ++p) {
+        const int index = candidate.Index[p];
+        network.Resistors[p] = index < 0 ? 0 : set.Values[static_cast<std::size_t>(index)];
+    }
+    return network;
+}
+
+BigUnsigned Big(MicroOhms value) { return BigUnsigned(static_cast<std::uint64_t>(value)); }
+
+Fraction DecimalFraction(const ExactDecimal& value, int extraExponent) {
+    Fraction fraction;
+    fraction.Numerator = BigUnsigned::FromDecimal(value.Digits);
+    const long long exponent = static_cast<long long>(value.Exponent) + extraExponent;
+    if (exponent >= 0)
+        fraction.Numerator = fraction.Numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(exponent));
+    else
+        fraction.Denominator = BigUnsigned::PowerOfTen(static_cast<unsigned>(-exponent));
+    return fraction;
+}
+
+ExactDecimal DecimalOfMicroOhms(MicroOhms value) {
+    ExactDecimal decimal;
+    if (value == 0)
+        return decimal;
+    std::string digits = std::to_string(value);
+    int exponent = -6;
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    decimal.Digits = digits;
+    decimal.Exponent = exponent;
+    return decimal;
+}
+
+// The target the walks aim at. Outside the values networks can take, every target on one
+// side ranks the networks alike (by value, descending above, ascending below), so a target
+// beyond them is held at the highest network value possible or the lowest, which keeps the
+// exact fractions small whatever was typed.
+Target SearchTarget(const NetworkRequest& request, const ValueSet& set) {
+    const MicroOhms highest = set.Values.back() * request.MaxParts;
+    const MicroOhms lowest = set.Values.front();
+    Target target;
+    if (Compare(request.Target, DecimalOfMicroOhms(highest)) > 0) {
+        target.Exact.Numerator = Big(highest);
+    } else {
+        // Below the smallest network value, the smallest value divided among MaxParts? A
+        // target under 10^-30 Ω is, whatever the set.
+        const Fraction lowestNetwork{Big(lowest), Big(request.MaxParts)};
+        const long long lead = static_cast<long long>(request.Target.Exponent) +
+                               static_cast<long long>(request.Target.Digits.size());
+        if (lead < -30) {
+            target.Exact = lowestNetwork;
+        } else {
+            target.Exact = DecimalFraction(request.Target, 6);
+            if (CompareFractions(target.Exact.Numerator, target.Exact.Denominator, lowestNetwork.Numerator,
+                                 lowestNetwork.Denominator) < 0)
+                target.Exact = lowestNetwork;
+        }
+    }
+    target.Approx = NearestDouble(target.Exact);
+    return target;
+}
+
+// Everything the exact order needs of one candidate: |V - T| = Gap / Denominator of V,
+// up to the common factor of the target's denominator.
+struct ExactKey {
+    BigUnsigned Gap;
+    BigUnsigned Denominator;
+};
+
+ExactKey MakeKey(const Network& network, const Target& target) {
+    const Fraction value = ExactNetworkValue(network);
+    const BigUnsigned left = value.Numerator * target.Exact.Denominator;
+    const BigUnsigned right = target.Exact.Numerator * value.Denominator;
+    ExactKey key;
+    key.Gap = left >= right ? left - right : right - left;
+    key.Denominator = value.Denominator;
+    return key;
+}
+
+// Ties of distance: fewer resistors, the topology's order, then the resistors in order.
+bool TieOrder(const Network& a, const Network& b) {
+    if (PartCount(a.Kind) != PartCount(b.Kind))
+        return PartCount(a.Kind) < PartCount(b.Kind);
+    if (a.Kind != b.Kind)
+        return a.Kind < b.Kind;
+    return a.Resistors < b.Resistors;
+}
+
+// The candidates in their exact order: by double distance, then every run of distances
+// too close for doubles to tell apart re-ordered in exact arithmetic.
+void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const Target& target) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
+    double widest = 0;
+    for (const Candidate& candidate : candidates)
+        widest = std::max(widest, SlackFactor * (candidate.Value + target.Approx));
+    std::size_t begin = 0;
+    while (begin < candidates.size()) {
+        std::size_t end = begin + 1;
+        while (end < candidates.size() &&
+               candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
+            ++end;
+        if (end - begin > 1) {
+            struct Entry {
+                Network Net;
+                ExactKey Key;
+                Candidate Source;
+            };
+            std::vector<Entry> run;
+            for (std::size_t c = begin; c < end; ++c) {
+                const Network network = ToNetwork(candidates[c], set);
+                run.push_back({network, MakeKey(network, target), candidates[c]});
+            }
+            std::sort(run.begin(), run.end(), [](const Entry& a, const Entry& b) {
+                const int order =
+                    CompareFractions(a.Key.Gap, a.Key.Denominator, b.Key.Gap, b.Key.Denominator);
+                if (order != 0)
+                    return order < 0;
+                return TieOrder(a.Net, b.Net);
+            });
+            for (std::size_t c = begin; c < end; ++c)
+                candidates[c] = run[c - begin].Source;
+        }
+        begin = end;
+    }
+}
+
+NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
+    const Fraction value = ExactNetworkValue(network);
+    const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
+    const BigUnsigned valueDenominator = value.Denominator * perOhm; // to ohms
+    NetworkFigures figures;
+    figures.Value = NearestDouble({value.Numerator, valueDenominator});
+
+    // 100 (V - T) / T with T = p / q in ohms: 100 (N q - p D) / (D p).
+    const Fraction target = DecimalFraction(request.Target, 0);
+    const BigUnsigned left = value.Numerator * target.Denominator;
+    const BigUnsigned right = target.Numerator * valueDenominator;
+    const bool below = left < right;
+    const BigUnsigned gap = below ? right - left : left - right;
+    const double error = NearestDouble({gap * BigUnsigned(100), valueDenominator * target.Numerator});
+    figures.ErrorPercent = below ? -error : error;
+
+    // Every resistor scaled by (1 - t) or (1 + t) scales every network's value alike.
+    const Fraction tolerance = DecimalFraction(request.Tolerance, 0);
+    const BigUnsigned scaledDenominator = valueDenominator * tolerance.Denominator;
+    if (tolerance.Numerator < tolerance.Denominator)
+        figures.WorstLow = NearestDouble(
+            {value.Numerator * (tolerance.Denominator - tolerance.Numerator), scaledDenominator});
+    figures.WorstHigh =
+        NearestDouble({value.Numerator * (tolerance.Denominator + tolerance.Numerator), scaledDenominator});
+
+    // Relative sensitivities s_i = (R_i / V) dV/dR_i; they add up to 1 for every topology.
+    const double a = static_cast<double>(network.Resistors[0]);
+    const double b = static_cast<double>(network.Resistors[1]);
+    const double c = static_cast<double>(network.Resistors[2]);
+    const double v = NearestDouble(value);
+    std::array<double, 3> s{};
+    switch (network.Kind) {
+    case Topology::Single:
+        s = {1, 0, 0};
+        break;
+    case Topology::Series:
+    case Topology::Series3:
+        s = {a / v, b / v, c / v};
+        break;
+    case Topology::Parallel:
+    case Topology::Parallel3:
+        s = {v / a, v / b, network.Kind == Topology::Parallel3 ? v / c : 0};
+        break;
+    case Topology::SeriesParallel: {
+        const double pair = b * c / (b + c);
+        s = {a / v, pair * pair / (b * v), pair * pair / (c * v)};
+        break;
+    }
+    case Topology::ParallelSeries: {
+        const double sum = b + c;
+        s = {v / a, b * v / (sum * sum), c * v / (sum * sum)};
+        break;
+    }
+    }
+    double squares = 0;
+    for (const double si : s) {
+        const double square = si * si;
+        squares += square;
+    }
+    const double t = NearestDouble(tolerance);
+    const double root = std::sqrt(squares);
+    const double spread = t * root;
+    figures.SpreadPercent = 100 * spread;
+    return figures;
+}
+
+} // namespace
+
+int PartCount(Topology topology) {
+    switch (topology) {
+    case Topology::Single:
+        return 1;
+    case Topology::Series:
+    case Topology::Parallel:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+Fraction ExactNetworkValue(const Network& network) {
+    const BigUnsigned a = Big(network.Resistors[0]);
+    const BigUnsigned b = Big(network.Resistors[1]);
+    const BigUnsigned c = Big(network.Resistors[2]);
+    switch (network.Kind) {
+    case Topology::Single:
+        return {a, BigUnsigned(1)};
+    case Topology::Series:
+        return {a + b, BigUnsigned(1)};
+    case Topology::Parallel:
+        return {a * b, a + b};
+    case Topology::Series3:
+        return {a + b + c, BigUnsigned(1)};
+    case Topology::Parallel3:
+        return {a * b * c, a * b + a * c + b * c};
+    case Topology::SeriesParallel:
+        return {a * (b + c) + b * c, b + c};
+    case Topology::ParallelSeries:
+        return {a * (b + c), a + b + c};
+    }
+    return {a, BigUnsigned(1)};
+}
+
+std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set) {
+    std::vector<NetworkResult> results;
+    // A positive target and a tolerance in [0, 1), both within the double range and of at
+    // most MaxSignificantDigits digits, keep every exact figure inside BigUnsigned.
+    const double targetApprox = NearestDouble(request.Target);
+    const double toleranceApprox = NearestDouble(request.Tolerance);
+    const bool targetFits = !request.Target.Negative && targetApprox > 0 && std::isfinite(targetApprox) &&
+                            request.Target.Digits.size() <= MaxSignificantDigits;
+    const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
+                               request.Tolerance.Exponent >= -400 &&
+                               request.Tolerance.Digits.size() <= MaxSignificantDigits;
+    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 3 ||
+        request.Top == 0)
+        return results;
+
+    const Target target = SearchTarget(request, set);
+    Search search(request, set, target.Approx);
+    std::vector<Candidate> candidates = search.Take();
+    OrderExactly(candidates, set, target);
+    for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
+        NetworkResult result;
+        result.Net = ToNetwork(candidates[c], set);
+        result.Figures = Figures(result.Net, request);
+        results.push_back(result);
+    }
+    return results;
+}
+
+} // namespace ohmpair
