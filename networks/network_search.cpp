@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
+#include <utility>
 
 namespace ohmpair {
 namespace {
@@ -21,7 +23,14 @@ struct Candidate {
     double Value = 0;    // V in double, micro-ohms
     Topology Kind = Topology::Single;
     std::array<int, 3> Index{-1, -1, -1};
+    bool Exact = false; // Distance is the exact distance, not a rounded one
 };
+
+// Sums of values are whole micro-ohms below 2^53, so doubles hold them exactly; against a
+// target that is a whole number of micro-ohms too, their distances are exact as well.
+bool IsSum(Topology kind) {
+    return kind == Topology::Single || kind == Topology::Series || kind == Topology::Series3;
+}
 
 // The target as the search holds it: an exact fraction of micro-ohms and its double.
 struct Target {
@@ -33,14 +42,20 @@ struct Target {
 // distance does not exceed Limit(), the highest possible distance of the list's last place.
 class Collector {
 public:
-    Collector(std::size_t top, double target) : top_(top), target_(target) {}
+    Collector(std::size_t top, double target, bool wholeTarget)
+        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {}
 
     double Slack(double value) const { return SlackFactor * (value + target_); }
+    double Slack(const Candidate& c) const { return c.Exact ? 0.0 : Slack(c.Value); }
     double Limit() const { return limit_; }
     // A distance bound for walks over fixed resistors: Limit() widened by any slack.
     double Reach() const {
         return limit_ == Infinity ? Infinity : limit_ + SlackFactor * 4 * (target_ + limit_);
     }
+
+    // Top exact hits already listed: networks of a topology later in the tie order cannot
+    // enter any more, not even as exact hits.
+    bool Full() const { return certainHits_ >= top_; }
 
     bool Admits(double value) const { return std::abs(value - target_) - Slack(value) <= limit_; }
 
@@ -50,14 +65,20 @@ public:
         candidate.Distance = std::abs(value - target_);
         candidate.Kind = kind;
         candidate.Index = {i, j, k};
+        candidate.Exact = wholeTarget_ && IsSum(kind);
+        if (candidate.Exact && candidate.Distance == 0)
+            ++certainHits_;
         kept_.push_back(candidate);
-        uppers_.push(candidate.Distance + Slack(value));
+        uppers_.push(candidate.Distance + Slack(candidate));
         if (uppers_.size() > top_)
             uppers_.pop();
         if (uppers_.size() == top_)
             limit_ = uppers_.top();
-        if (kept_.size() > 4 * top_ + 256)
+        if (kept_.size() >= pruneAt_) {
             Prune();
+            // Ties can keep many; prune again only when the list has doubled since.
+            pruneAt_ = std::max(pruneAt_, 2 * kept_.size());
+        }
     }
 
     std::vector<Candidate> Take() {
@@ -67,11 +88,14 @@ public:
 
 private:
     void Prune() {
-        std::erase_if(kept_, [this](const Candidate& c) { return c.Distance - Slack(c.Value) > limit_; });
+        std::erase_if(kept_, [this](const Candidate& c) { return c.Distance - Slack(c) > limit_; });
     }
 
     std::size_t top_;
     double target_;
+    bool wholeTarget_;
+    std::size_t pruneAt_;
+    std::size_t certainHits_ = 0;
     double limit_ = Infinity;
     std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
     std::vector<Candidate> kept_;
@@ -79,8 +103,8 @@ private:
 
 class Search {
 public:
-    Search(const NetworkRequest& request, const ValueSet& set, double target)
-        : set_(set), target_(target), collector_(request.Top, target) {
+    Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
+        : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
         values_.reserve(set.Values.size());
         for (const MicroOhms value : set.Values)
             values_.push_back(static_cast<double>(value));
@@ -88,19 +112,18 @@ public:
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
         // The tie order of topologies, so the list fills with the networks that win ties.
-        Single();
-        if (request.MaxParts >= 2 && series)
-            SeriesPair();
-        if (request.MaxParts >= 2 && parallel)
-            ParallelPair();
-        if (request.MaxParts >= 3 && series)
-            Series3();
-        if (request.MaxParts >= 3 && parallel)
-            Parallel3();
-        if (request.MaxParts >= 3 && any) {
-            SeriesParallel();
-            ParallelSeries();
-        }
+        const std::array<std::pair<bool, void (Search::*)()>, 7> walks = {{
+            {true, &Search::Single},
+            {request.MaxParts >= 2 && series, &Search::SeriesPair},
+            {request.MaxParts >= 2 && parallel, &Search::ParallelPair},
+            {request.MaxParts >= 3 && series, &Search::Series3},
+            {request.MaxParts >= 3 && parallel, &Search::Parallel3},
+            {request.MaxParts >= 3 && any, &Search::SeriesParallel},
+            {request.MaxParts >= 3 && any, &Search::ParallelSeries},
+        }};
+        for (const auto& [wanted, walk] : walks)
+            if (wanted && !collector_.Full())
+                (this->*walk)();
     }
 
     std::vector<Candidate> Take() { return collector_.Take(); }
@@ -413,13 +436,18 @@ bool TieOrder(const Network& a, const Network& b) {
 }
 
 // The candidates in their exact order: by double distance, then every run of distances
-// too close for doubles to tell apart re-ordered in exact arithmetic.
+// too close for doubles to tell apart re-ordered exactly. Within a run two distances that
+// are both exact, or that differ by more than their slack, still compare as doubles; only
+// the rest compare as fractions, worked out once per candidate and only when needed.
 void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const Target& target) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
+    const auto slack = [&target](const Candidate& c) {
+        return c.Exact ? 0.0 : SlackFactor * (c.Value + target.Approx);
+    };
     double widest = 0;
     for (const Candidate& candidate : candidates)
-        widest = std::max(widest, SlackFactor * (candidate.Value + target.Approx));
+        widest = std::max(widest, slack(candidate));
     std::size_t begin = 0;
     while (begin < candidates.size()) {
         std::size_t end = begin + 1;
@@ -429,19 +457,38 @@ void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const
         if (end - begin > 1) {
             struct Entry {
                 Network Net;
-                ExactKey Key;
                 Candidate Source;
+                std::size_t Slot; // its place in keys
             };
             std::vector<Entry> run;
-            for (std::size_t c = begin; c < end; ++c) {
-                const Network network = ToNetwork(candidates[c], set);
-                run.push_back({network, MakeKey(network, target), candidates[c]});
-            }
-            std::sort(run.begin(), run.end(), [](const Entry& a, const Entry& b) {
-                const int order =
-                    CompareFractions(a.Key.Gap, a.Key.Denominator, b.Key.Gap, b.Key.Denominator);
-                if (order != 0)
-                    return order < 0;
+            for (std::size_t c = begin; c < end; ++c)
+                run.push_back({ToNetwork(candidates[c], set), candidates[c], c - begin});
+            std::vector<std::optional<ExactKey>> keys(run.size());
+            const auto keyOf = [&keys, &target](const Entry& entry) -> const ExactKey& {
+                std::optional<ExactKey>& key = keys[entry.Slot];
+                if (!key)
+                    key = MakeKey(entry.Net, target);
+                return *key;
+            };
+            // Exact hits are common among ties and need no multiplication to compare.
+            const auto hits = [&keyOf](const Entry& entry) {
+                return entry.Source.Exact ? entry.Source.Distance == 0 : keyOf(entry).Gap.IsZero();
+            };
+            std::sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                const double gap = std::abs(a.Source.Distance - b.Source.Distance);
+                if (a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source))
+                    return a.Source.Distance < b.Source.Distance;
+                const bool aHits = hits(a);
+                const bool bHits = hits(b);
+                if (aHits != bHits)
+                    return aHits;
+                if (!aHits && !(a.Source.Exact && b.Source.Exact)) {
+                    const ExactKey& x = keyOf(a);
+                    const ExactKey& y = keyOf(b);
+                    const int order = CompareFractions(x.Gap, x.Denominator, y.Gap, y.Denominator);
+                    if (order != 0)
+                        return order < 0;
+                }
                 return TieOrder(a.Net, b.Net);
             });
             for (std::size_t c = begin; c < end; ++c)
@@ -570,7 +617,9 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
         return results;
 
     const Target target = SearchTarget(request, set);
-    Search search(request, set, target.Approx);
+    const bool wholeTarget = target.Exact.Denominator == BigUnsigned(1) &&
+                             target.Exact.Numerator < BigUnsigned(std::uint64_t{1} << 53);
+    Search search(request, set, target.Approx, wholeTarget);
     std::vector<Candidate> candidates = search.Take();
     OrderExactly(candidates, set, target);
     for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
