@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace ohmpair {
 namespace {
@@ -294,6 +295,9 @@ double Mantissa(const BigUnsigned& value, int& exponent) {
 double NearestDouble(const Fraction& value) {
     if (value.Numerator.IsZero())
         return 0;
+    // Both exact as doubles: IEEE division rounds their exact quotient correctly.
+    if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
+        return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
     // A first guess within a few units in the last place, then steps to the neighbour while
     // the exact value lies beyond the midpoint on that side.
     int numeratorExponent = 0;
@@ -321,6 +325,17 @@ double NearestDouble(const Fraction& value) {
 }
 
 std::string FractionText(const Fraction& value) {
+    if (value.Numerator.BitLength() <= 64 && value.Denominator.BitLength() <= 64) {
+        const std::uint64_t numerator = value.Numerator.Low64();
+        const std::uint64_t denominator = value.Denominator.Low64();
+        const std::uint64_t divisor = std::gcd(numerator, denominator);
+        std::string text = std::to_string(numerator / divisor);
+        if (denominator != divisor) {
+            text += '/';
+            text += std::to_string(denominator / divisor);
+        }
+        return text;
+    }
     const BigUnsigned divisor = Gcd(value.Numerator, value.Denominator);
     BigUnsigned numerator;
     BigUnsigned denominator;

@@ -203,13 +203,17 @@ private:
             });
     }
 
-    // R1 + R2, R1 <= R2: R1 is at most half of a value that can still enter.
+    // R1 + R2, R1 <= R2: R1 is at most half of a value that can still enter. As R1 grows the
+    // partner T - R1 shrinks, so its place moves down the table and is never searched twice.
     void SeriesPair() {
+        int partner = Size(); // the first index whose value is not below T - R1
         for (int i = 0; i < Size() && 2 * V(i) <= target_ + collector_.Reach(); ++i) {
             const double a = V(i);
+            const double wanted = target_ - a;
+            while (partner > 0 && V(partner - 1) >= wanted)
+                --partner;
             Walk(
-                Topology::Series, i, Size(), LowerBound(i, Size(), target_ - a),
-                [this, a](int x) { return a + V(x); },
+                Topology::Series, i, Size(), partner, [this, a](int x) { return a + V(x); },
                 [i](int x) {
                     return std::array<int, 3>{i, x, -1};
                 });
@@ -238,13 +242,17 @@ private:
              k < Size() && V(k) + 2 * smallest <= target_ + collector_.Reach(); ++k) {
             const double c = V(k);
             const double rest = target_ - c;
+            int partner = -1; // the first index whose value is not below T - R3 - R2
             for (int j = LowerBound(0, k + 1, (rest - collector_.Reach()) / 2);
                  j <= k && V(j) + smallest <= rest + collector_.Reach(); ++j) {
                 const double b = V(j);
                 const double bc = b + c;
+                if (partner < 0)
+                    partner = LowerBound(0, j + 1, rest - b);
+                while (partner > 0 && V(partner - 1) >= rest - b)
+                    --partner;
                 Walk(
-                    Topology::Series3, 0, j + 1, LowerBound(0, j + 1, rest - b),
-                    [this, bc](int x) { return V(x) + bc; },
+                    Topology::Series3, 0, j + 1, partner, [this, bc](int x) { return V(x) + bc; },
                     [j, k](int x) {
                         return std::array<int, 3>{x, j, k};
                     });
@@ -498,7 +506,14 @@ void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const
     }
 }
 
-NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
+// What every result's figures share: the typed target and the tolerance, exactly.
+struct FigureBasis {
+    Fraction Target;    // ohms
+    Fraction Tolerance; // a fraction of one
+    double ToleranceApprox = 0;
+};
+
+NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
     const Fraction value = ExactNetworkValue(network);
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
     const BigUnsigned valueDenominator = value.Denominator * perOhm; // to ohms
@@ -506,7 +521,7 @@ NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
     figures.Value = NearestDouble({value.Numerator, valueDenominator});
 
     // 100 (V - T) / T with T = p / q in ohms: 100 (N q - p D) / (D p).
-    const Fraction target = DecimalFraction(request.Target, 0);
+    const Fraction& target = basis.Target;
     const BigUnsigned left = value.Numerator * target.Denominator;
     const BigUnsigned right = target.Numerator * valueDenominator;
     const bool below = left < right;
@@ -515,7 +530,7 @@ NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
     figures.ErrorPercent = below ? -error : error;
 
     // Every resistor scaled by (1 - t) or (1 + t) scales every network's value alike.
-    const Fraction tolerance = DecimalFraction(request.Tolerance, 0);
+    const Fraction& tolerance = basis.Tolerance;
     const BigUnsigned scaledDenominator = valueDenominator * tolerance.Denominator;
     if (tolerance.Numerator < tolerance.Denominator)
         figures.WorstLow = NearestDouble(
@@ -527,7 +542,7 @@ NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
     const double a = static_cast<double>(network.Resistors[0]);
     const double b = static_cast<double>(network.Resistors[1]);
     const double c = static_cast<double>(network.Resistors[2]);
-    const double v = NearestDouble(value);
+    const double v = figures.Value * static_cast<double>(MicroOhmsPerOhm); // micro-ohms, as the resistors
     std::array<double, 3> s{};
     switch (network.Kind) {
     case Topology::Single:
@@ -557,7 +572,7 @@ NetworkFigures Figures(const Network& network, const NetworkRequest& request) {
         const double square = si * si;
         squares += square;
     }
-    const double t = NearestDouble(tolerance);
+    const double t = basis.ToleranceApprox;
     const double root = std::sqrt(squares);
     const double spread = t * root;
     figures.SpreadPercent = 100 * spread;
@@ -622,10 +637,14 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     Search search(request, set, target.Approx, wholeTarget);
     std::vector<Candidate> candidates = search.Take();
     OrderExactly(candidates, set, target);
+    FigureBasis basis;
+    basis.Target = DecimalFraction(request.Target, 0);
+    basis.Tolerance = DecimalFraction(request.Tolerance, 0);
+    basis.ToleranceApprox = NearestDouble(basis.Tolerance);
     for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
         NetworkResult result;
         result.Net = ToNetwork(candidates[c], set);
-        result.Figures = Figures(result.Net, request);
+        result.Figures = Figures(result.Net, basis);
         results.push_back(result);
     }
     return results;
