@@ -96,7 +96,8 @@ for command in $commands; do
     all_options+=" $(offered "ohmpair-cli $command --")"
 done
 all_options+=" $(offered "ohmpair-cli --")"
-for option in $(grep -o -- '--[a-z][a-z0-9-]*' <<< "$help" | sort -u); do
+mapfile -t help_options < <(grep -o -- '--[a-z][a-z0-9-]*' <<< "$help" | sort -u)
+for option in "${help_options[@]}"; do
     [[ " $all_options " == *" $option "* ]] || {
         echo "FAIL: ohmpair-cli --help names $option, the completion does not offer it" >&2
         failures=$((failures + 1))
