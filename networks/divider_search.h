@@ -100,9 +100,9 @@ Fraction ExactDividerRatio(const Network& top, const Network& bottom);
 // kind and resistors. The pieces of a value used by both legs together never exceed its
 // count. Empty when the set is empty, the ratio is not in [10^-30, 1), PartsPerLeg is not 1
 // or 2 (two over a set of more than MaxValuesForPairs values), Top is 0, the total range is
-// empty or negative, the tolerance not in [0, 1), a voltage or the current is not positive,
-// MaxCurrent comes without Vin or Vin with Vref, or a value has more than
-// MaxSignificantDigits digits or a decimal exponent beyond +-300.
+// empty or negative, the tolerance not in [0, 1) (or a nonzero one below 10^-100), a voltage or the current
+// is not positive, MaxCurrent comes without Vin or Vin with Vref, a voltage or the current lies outside
+// 10^-100 to 10^100, or a value has more than MaxSignificantDigits digits.
 std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const ValueSet& set);
 
 } // namespace ohmpair
