@@ -5,12 +5,17 @@
 
 #include "result_table.h"
 
+// moc cannot parse the standard headers these bring in, and needs none of them.
+#ifndef Q_MOC_RUN
+#include "divider_query.h"
+#include "divider_search.h"
+#endif
+
 #include <QWidget>
 
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QSettings;
 class QSpinBox;
 class QTableView;
@@ -27,9 +32,6 @@ class ValueSetChooser;
 class DividerTab final : public QWidget {
     Q_OBJECT
 public:
-    enum class Given { Ratio, VinVout, VrefVout };
-    enum class Limit { Total, Current };
-
     DividerTab(FileChooser& files, QWidget* parent = nullptr);
 
     QComboBox* GivenBox() const { return given_; }
@@ -49,6 +51,7 @@ public:
     const ResultTableModel& Model() const { return *model_; }
     SchematicWidget* Schematic() const { return schematic_; }
     BandBar* Band() const { return band_; }
+    const std::vector<DividerResult>& Results() const { return results_; }
     bool Searching() const;
 
     void Save(QSettings& settings) const;
@@ -61,9 +64,14 @@ signals:
     void ResultsShown();
 
 private:
-    struct Shown;
+    // What the results on view were searched for.
+    struct Target {
+        double Ratio = 0;
+        double Vout = 0;
+    };
+    DividerForm Form() const;
     void ShowFieldsFor();
-    void Show(std::shared_ptr<const Shown> shown);
+    void Show(std::vector<DividerResult> results, Target target);
     void SelectionChanged();
 
     QComboBox* given_;
@@ -79,13 +87,13 @@ private:
     ValueField* current_;
     ValueField* tolerance_;
     QSpinBox* count_;
-    QLabel* note_;
     ResultTableModel* model_;
     QTableView* table_;
     SchematicWidget* schematic_;
     BandBar* band_;
     LatestOnlyRunner* runner_;
-    std::shared_ptr<const Shown> shown_;
+    std::vector<DividerResult> results_;
+    Target shown_;
 };
 
 } // namespace ohmpair

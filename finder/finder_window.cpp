@@ -1,5 +1,6 @@
 #include "finder_window.h"
 
+#include "divider_tab.h"
 #include "file_chooser.h"
 #include "network_tab.h"
 #include "result_table.h"
@@ -40,12 +41,14 @@ QString DefaultSettingsPath() {
 
 FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWidget* parent)
     : QMainWindow(parent), settingsPath_(settingsPath), files_(files), tabs_(new QTabWidget(this)),
-      network_(new NetworkTab(files)), copy_(new QAction(QStringLiteral("&Copy Result"), this)),
+      network_(new NetworkTab(files)), divider_(new DividerTab(files)),
+      copy_(new QAction(QStringLiteral("&Copy Result"), this)),
       copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
       export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
     setWindowTitle(QStringLiteral("Ohmpair Finder"));
     setObjectName(QStringLiteral("FinderWindow"));
     tabs_->addTab(network_, QStringLiteral("&Network"));
+    tabs_->addTab(divider_, QStringLiteral("&Divider"));
     setCentralWidget(tabs_);
 
     copy_->setShortcut(QKeySequence::Copy);
@@ -68,15 +71,29 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
     statusBar()->setAccessibleName(QStringLiteral("Status"));
     statusBar()->showMessage(QStringLiteral("Type a target to see the best networks"));
 
-    resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 56, fontMetrics().height() * 30)));
+    connect(network_, &NetworkTab::ResultsShown, this, [this] { ShowCount(network_->Model(), "networks"); });
+    connect(divider_, &DividerTab::ResultsShown, this, [this] { ShowCount(divider_->Model(), "dividers"); });
+    resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 72, fontMetrics().height() * 40)));
     RestoreSettings();
+}
+
+void FinderWindow::ShowCount(const ResultTableModel& model, const char* what) {
+    const int rows = model.rowCount();
+    if (rows == 0)
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QStringLiteral("%1 best %2, best first").arg(rows).arg(QLatin1String(what)));
 }
 
 QString FinderWindow::Status() const { return statusBar()->currentMessage(); }
 
-const ResultTableModel& FinderWindow::CurrentModel() const { return network_->Model(); }
+const ResultTableModel& FinderWindow::CurrentModel() const {
+    return tabs_->currentWidget() == divider_ ? divider_->Model() : network_->Model();
+}
 
-QTableView* FinderWindow::CurrentTable() const { return network_->Table(); }
+QTableView* FinderWindow::CurrentTable() const {
+    return tabs_->currentWidget() == divider_ ? divider_->Table() : network_->Table();
+}
 
 void FinderWindow::CopySelected() {
     const QModelIndex current = CurrentTable()->currentIndex();
@@ -141,6 +158,7 @@ void FinderWindow::RestoreSettings() {
     if (ok && tab >= 0 && tab < tabs_->count())
         tabs_->setCurrentIndex(tab);
     network_->Restore(settings);
+    divider_->Restore(settings);
 }
 
 void FinderWindow::SaveSettings() const {
@@ -158,6 +176,7 @@ void FinderWindow::SaveSettings() const {
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/tab"), tabs_->currentIndex());
     network_->Save(settings);
+    divider_->Save(settings);
     settings.sync();
 }
 

@@ -12,6 +12,7 @@ class QTableView;
 
 namespace ohmpair {
 
+class DividerTab;
 class FileChooser;
 class NetworkTab;
 class ResultTableModel;
@@ -25,6 +26,7 @@ public:
 
     QTabWidget* Tabs() const { return tabs_; }
     NetworkTab* Network() const { return network_; }
+    DividerTab* Divider() const { return divider_; }
     QAction* CopyAction() const { return copy_; }
     QAction* CopyTableAction() const { return copyTable_; }
     QAction* ExportAction() const { return export_; }
@@ -49,6 +51,7 @@ protected:
 
 private:
     void RestoreSettings();
+    void ShowCount(const ResultTableModel& model, const char* what);
     const ResultTableModel& CurrentModel() const;
     QTableView* CurrentTable() const;
 
@@ -56,6 +59,7 @@ private:
     FileChooser& files_;
     QTabWidget* tabs_;
     NetworkTab* network_;
+    DividerTab* divider_;
     QAction* copy_;
     QAction* copyTable_;
     QAction* export_;

@@ -4,31 +4,17 @@
 #include "latest_only_runner.h"
 #include "network_rows.h"
 #include "schematic.h"
+#include "tab_parts.h"
 #include "value_field.h"
 #include "value_set_chooser.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace ohmpair {
-
-namespace {
-
-// A form row whose label's access key moves to the field and names it.
-void AddRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* focus) {
-    auto* text = new QLabel(label, form->parentWidget());
-    text->setBuddy(focus);
-    form->addRow(text, field);
-}
-
-} // namespace
 
 NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
     : QWidget(parent),
@@ -47,49 +33,25 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
     topology_->addItem(QStringLiteral("Series"), static_cast<int>(TopologyFilter::Series));
     topology_->addItem(QStringLiteral("Parallel"), static_cast<int>(TopologyFilter::Parallel));
     topology_->setAccessibleName(QStringLiteral("Topology"));
-    count_->setRange(1, 100);
-    count_->setValue(10);
-    count_->setSuffix(QStringLiteral(" results"));
-    count_->setAccessibleName(QStringLiteral("Show"));
+    SetUpCountBox(count_);
     tolerance_->SetHint(DefaultToleranceText(values_->Source()));
 
     auto* inputs = new QWidget;
     auto* form = new QFormLayout(inputs);
-    AddRow(form, QStringLiteral("&Target:"), target_, target_->Edit());
-    AddRow(form, QStringLiteral("&Value set:"), values_, values_->SeriesBox());
-    AddRow(form, QStringLiteral("&Resistors:"), parts_, parts_);
-    AddRow(form, QStringLiteral("To&pology:"), topology_, topology_);
-    AddRow(form, QStringLiteral("&Minimum:"), min_, min_->Edit());
-    AddRow(form, QStringLiteral("Ma&ximum:"), max_, max_->Edit());
-    AddRow(form, QStringLiteral("To&lerance:"), tolerance_, tolerance_->Edit());
-    AddRow(form, QStringLiteral("Excl&ude:"), excluded_, excluded_->Edit());
-    AddRow(form, QStringLiteral("&Show:"), count_, count_);
+    AddFormRow(form, QStringLiteral("&Target:"), target_, target_->Edit());
+    AddFormRow(form, QStringLiteral("&Value set:"), values_, values_->SeriesBox());
+    AddFormRow(form, QStringLiteral("&Resistors:"), parts_, parts_);
+    AddFormRow(form, QStringLiteral("To&pology:"), topology_, topology_);
+    AddFormRow(form, QStringLiteral("&Minimum:"), min_, min_->Edit());
+    AddFormRow(form, QStringLiteral("Ma&ximum:"), max_, max_->Edit());
+    AddFormRow(form, QStringLiteral("To&lerance:"), tolerance_, tolerance_->Edit());
+    AddFormRow(form, QStringLiteral("Excl&ude:"), excluded_, excluded_->Edit());
+    AddFormRow(form, QStringLiteral("&Show:"), count_, count_);
 
     table_->setModel(model_);
-    table_->setAccessibleName(QStringLiteral("Networks"));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setTabKeyNavigation(false);
-    table_->setAlternatingRowColors(true);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    SetUpResultsTable(table_, QStringLiteral("Networks"));
 
-    auto* results = new QWidget;
-    auto* right = new QVBoxLayout(results);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(table_, 1);
-    right->addWidget(schematic_);
-    right->addWidget(band_);
-
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(inputs);
-    splitter->addWidget(results);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    LayOutTab(this, inputs, table_, schematic_, band_);
 
     for (ValueField* field : {target_, min_, max_, tolerance_, excluded_}) {
         connect(field, &ValueField::TextEdited, this, &NetworkTab::Refresh);
@@ -182,26 +144,6 @@ void NetworkTab::Save(QSettings& settings) const {
     settings.setValue(QStringLiteral("count"), count_->value());
     settings.endGroup();
 }
-
-namespace {
-
-// A stored text, or nothing when the entry is missing or not a text (a foreign file).
-QString StoredText(const QSettings& settings, const QString& key) {
-    const QVariant value = settings.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return {};
-    // Longer than anyone types: not ours.
-    const QString text = value.toString();
-    return text.size() > 1000 ? QString() : text;
-}
-
-int StoredNumber(const QSettings& settings, const QString& key, int low, int high, int otherwise) {
-    bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
-    return ok && value >= low && value <= high ? value : otherwise;
-}
-
-} // namespace
 
 void NetworkTab::Restore(const QSettings& settings) {
     const QString group = QStringLiteral("network/");

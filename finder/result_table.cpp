@@ -43,8 +43,8 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::TextAlignmentRole:
-        return index.column() == 1 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return table_.TextColumns.contains(index.column()) ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                           : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }

@@ -17,8 +17,9 @@ struct ResultRow {
 };
 
 struct ResultTable {
-    QStringList Headers;    // as shown
-    QStringList CsvHeaders; // with units in the names: "value_ohm"
+    QStringList Headers;       // as shown
+    QStringList CsvHeaders;    // with units in the names: "value_ohm"
+    QList<int> TextColumns{1}; // left-aligned, the rest are figures
     std::vector<ResultRow> Rows;
 };
 

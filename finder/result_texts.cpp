@@ -48,9 +48,18 @@ QString Fixed(double value, int significant) {
 
 } // namespace
 
+QString PlainText(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("—");
+    const QString text = Fixed(value, 6);
+    return value < 0 ? MinusSign + text : text;
+}
+
 QString QuantityText(double value, const QString& unit) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
+    if (unit.isEmpty())
+        return PlainText(value);
     const Prefixed prefixed = WithPrefix(value);
     QString text = Fixed(prefixed.Scaled, 6);
     if (prefixed.Scaled < 0)

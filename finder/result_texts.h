@@ -12,6 +12,10 @@ namespace ohmpair {
 QString QuantityText(double value, const QString& unit);
 inline QString OhmsText(double ohms) { return QuantityText(ohms, QStringLiteral("Ω")); }
 
+// A plain number with six significant digits and no unit: "0.319728", for ratios. A unit-less
+// QuantityText is the same.
+QString PlainText(double value);
+
 // Two significant digits with a true minus sign or a plus: "−0.065 %", "+1.2 %", "+12 %";
 // "exact" for 0.
 QString ErrorText(double percent);

@@ -156,6 +156,17 @@ void ValueSetChooser::LoadStock(const QString& path) {
 }
 
 void ValueSetChooser::SetProblem(const QString& message) {
+    fileProblem_ = message;
+    ShowMessage();
+}
+
+void ValueSetChooser::SetSetProblem(const QString& message) {
+    setProblem_ = message;
+    ShowMessage();
+}
+
+void ValueSetChooser::ShowMessage() {
+    const QString message = fileProblem_.isEmpty() ? setProblem_ : fileProblem_;
     message_->setText(message);
     message_->setVisible(!message.isEmpty());
     series_->setAccessibleDescription(message);

@@ -34,6 +34,10 @@ public:
     QString SeriesText() const;
     void Restore(const QString& series, const QString& stockPath);
 
+    // A problem of the set found by the search's own checks (too many values); the stock
+    // file's problem, if any, is shown first.
+    void SetSetProblem(const QString& message);
+
     // Reads the stock file at the path (as the file dialog or Reload does).
     void LoadStock(const QString& path);
 
@@ -44,6 +48,7 @@ private:
     void SeriesChosen();
     void ChooseFile();
     void SetProblem(const QString& message);
+    void ShowMessage();
     void ShowStockRow();
 
     FileChooser& files_;
@@ -55,6 +60,8 @@ private:
     QLabel* message_;
     ValueSource source_;
     QString path_;
+    QString fileProblem_;
+    QString setProblem_;
     bool stockLoaded_ = false;
 };
 

@@ -2,6 +2,7 @@
 // failures, and the settings file that brings the inputs back, ignored when damaged.
 #include "finder_test_support.h"
 
+#include "divider_tab.h"
 #include "schematic.h"
 #include "value_field.h"
 #include "value_set_chooser.h"
@@ -132,6 +133,33 @@ private slots:
         QVERIFY(WaitForResults(again));
         QVERIFY(again.Model().rowCount() > 0);
         QVERIFY(!again.Model().index(0, 1).data().toString().contains(QStringLiteral("4k7 ")));
+    }
+
+    void settings_bring_back_the_divider_tab_and_its_inputs() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        QTest::keyClick(session.window.get(), Qt::Key_D, Qt::AltModifier);
+        DividerTab& tab = *session.window->Divider();
+        tab.GivenBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.GivenBox(), Qt::Key_Down);
+        TypeInto(tab.Vin()->Edit(), QStringLiteral("12"));
+        TypeInto(tab.Vout()->Edit(), QStringLiteral("5"));
+        tab.Parts()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Parts(), Qt::Key_Down);
+        QVERIFY(WaitForResults(tab));
+        session.window->close();
+        session.window.reset();
+
+        QVERIFY(session.Open());
+        DividerTab& again = *session.window->Divider();
+        QCOMPARE(session.window->Tabs()->currentWidget(), &again);
+        QCOMPARE(again.GivenBox()->currentText(), QStringLiteral("Vin and Vout"));
+        QCOMPARE(again.Vin()->Text(), QStringLiteral("12"));
+        QCOMPARE(again.Vout()->Text(), QStringLiteral("5"));
+        QCOMPARE(again.Parts()->currentText(), QStringLiteral("2"));
+        QVERIFY(again.Vin()->isVisibleTo(&again));
+        QVERIFY(WaitForResults(again));
+        QCOMPARE(again.Model().rowCount(), 10);
     }
 
     void a_stock_file_is_remembered() {
