@@ -71,18 +71,23 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
     statusBar()->setAccessibleName(QStringLiteral("Status"));
     statusBar()->showMessage(QStringLiteral("Type a target to see the best networks"));
 
-    connect(network_, &NetworkTab::ResultsShown, this, [this] { ShowCount(network_->Model(), "networks"); });
-    connect(divider_, &DividerTab::ResultsShown, this, [this] { ShowCount(divider_->Model(), "dividers"); });
+    // The status line counts the results of the tab on view.
+    connect(network_, &NetworkTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(divider_, &DividerTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(tabs_, &QTabWidget::currentChanged, this, &FinderWindow::ShowCount);
     resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 72, fontMetrics().height() * 40)));
     RestoreSettings();
 }
 
-void FinderWindow::ShowCount(const ResultTableModel& model, const char* what) {
-    const int rows = model.rowCount();
+void FinderWindow::ShowCount() {
+    const int rows = CurrentModel().rowCount();
     if (rows == 0)
         statusBar()->clearMessage();
     else
-        statusBar()->showMessage(QStringLiteral("%1 best %2, best first").arg(rows).arg(QLatin1String(what)));
+        statusBar()->showMessage(QStringLiteral("%1 best %2, best first")
+                                     .arg(rows)
+                                     .arg(tabs_->currentWidget() == divider_ ? QStringLiteral("dividers")
+                                                                             : QStringLiteral("networks")));
 }
 
 QString FinderWindow::Status() const { return statusBar()->currentMessage(); }

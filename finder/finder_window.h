@@ -51,7 +51,7 @@ protected:
 
 private:
     void RestoreSettings();
-    void ShowCount(const ResultTableModel& model, const char* what);
+    void ShowCount();
     const ResultTableModel& CurrentModel() const;
     QTableView* CurrentTable() const;
 

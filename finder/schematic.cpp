@@ -121,15 +121,15 @@ public:
             break;
         }
         case Kind::Tap: {
+            // A junction dot on the wire, named above like the terminals.
             const double cx = x + box.Width / 2;
             Line(x, wire, x + box.Width, wire);
             p_.save();
             p_.setBrush(p_.pen().color());
             p_.drawEllipse(QRectF(P(cx - 0.15, wire - 0.15), P(cx + 0.15, wire + 0.15)));
             p_.restore();
-            Line(cx, wire, cx, wire + 0.5);
-            Text(QRectF(P(x - 1, wire + 0.5), P(x + box.Width + 1, wire + 1.0)), part.Label,
-                 Qt::AlignHCenter | Qt::AlignTop);
+            Text(QRectF(P(x - 1, y), P(x + box.Width + 1, wire - 0.3)), part.Label,
+                 Qt::AlignHCenter | Qt::AlignBottom);
             break;
         }
         case Kind::Ground: {
@@ -261,7 +261,7 @@ QSize SchematicWidget::sizeHint() const {
 
 QSize SchematicWidget::minimumSizeHint() const {
     const int unit = fontMetrics().height();
-    return {unit * 8, unit * 4};
+    return {unit * 8, unit * 5};
 }
 
 void SchematicWidget::changeEvent(QEvent* event) {

@@ -26,8 +26,9 @@ void SetUpResultsTable(QTableView* table, const QString& name) {
     table->setTabKeyNavigation(false);
     table->setAlternatingRowColors(true);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its texts; the room left goes to the (first) network column.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void SetUpCountBox(QSpinBox* count) {

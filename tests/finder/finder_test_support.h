@@ -6,6 +6,7 @@
 #include "finder_window.h"
 #include "network_tab.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,11 @@ struct FinderSession {
     }
     NetworkTab& Network() const { return *window->Network(); }
 };
+
+inline bool WriteFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
 
 // Waits until the tab shows the results of its newest input.
 template <typename Tab> bool WaitForResults(const Tab& tab) {

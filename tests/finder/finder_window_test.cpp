@@ -24,17 +24,13 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-bool WriteFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 // A window with results for 1234 on view.
 bool OpenWith1234(FinderSession& session) {
     if (!session.Open())
         return false;
     TypeInto(session.Network().Target()->Edit(), QStringLiteral("1234"));
-    return WaitForResults(session.Network()) && session.Network().Model().rowCount() == 10;
+    return WaitForResults(session.Network()) && session.Network().Model().rowCount() == 10 &&
+           session.window->Status() == QStringLiteral("10 best networks, best first");
 }
 
 } // namespace

@@ -46,11 +46,6 @@ QString AccessibleText(QObject* object, QAccessible::Text which) {
     return face ? face->text(which) : QStringLiteral("<no interface>");
 }
 
-bool WriteFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 } // namespace
 
 class NetworkTabTest : public QObject {
