@@ -31,8 +31,9 @@ DividerTab::DividerTab(FileChooser& files, QWidget* parent)
       schematic_(new SchematicWidget), band_(new BandBar), runner_(new LatestOnlyRunner(this)) {
     given_->addItem(QStringLiteral("Ratio"), static_cast<int>(DividerGiven::Ratio));
     given_->addItem(QStringLiteral("Vin and Vout"), static_cast<int>(DividerGiven::VinVout));
-    given_->addItem(QStringLiteral("Vref and Vout (regulator feedback)"),
-                    static_cast<int>(DividerGiven::VrefVout));
+    given_->addItem(QStringLiteral("Vref and Vout"), static_cast<int>(DividerGiven::VrefVout));
+    given_->setItemData(2, QStringLiteral("A regulator's feedback divider: Vout = Vref (1 + Rtop / Rbottom)"),
+                        Qt::ToolTipRole);
     given_->setAccessibleName(QStringLiteral("Given"));
     parts_->addItems({QStringLiteral("1"), QStringLiteral("2")});
     parts_->setAccessibleName(QStringLiteral("Resistors per leg"));
