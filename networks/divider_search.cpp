@@ -233,20 +233,48 @@ private:
     // the rest, whose walks start at an end of the window and mostly stop at their first step;
     // done first, every one of them would improve on the last and enter the list.
     void Sweep() {
-        SweepBottoms(false);
-        SweepBottoms(true);
+        const std::size_t size = legs_.size();
+        SweepBottoms(0, size, false);
+        // A bottom whose wanted top lies below its window has the ratio B / Lmin at best, so it
+        // lies in [(r - L) Lmin, r Lmin]; one whose wanted top lies above, in [r Lmax, (r + L) Lmax].
+        const double r = basis_.RatioApprox;
+        const double lowTotal = basis_.TotalMinApprox;
+        const double highTotal = basis_.TotalMaxApprox;
+        const double margin = 1e-12;
+        const std::size_t lowBegin = LowerBound((r - Reach()) * lowTotal * (1 - margin));
+        const std::size_t lowEnd = LowerBound(r * lowTotal * (1 + margin));
+        SweepBottoms(lowBegin, std::max(lowBegin, lowEnd), true);
+        if (highTotal != Infinity)
+            SweepBottoms(std::max(lowEnd, LowerBound(r * highTotal * (1 - margin))), size, true);
     }
 
-    void SweepBottoms(bool clamped) {
+    // The first leg whose value is not below x.
+    std::size_t LowerBound(double x) const {
+        const auto place = std::lower_bound(legs_.begin(), legs_.end(), x,
+                                            [](const Leg& leg, double value) { return leg.Value < value; });
+        return static_cast<std::size_t>(place - legs_.begin());
+    }
+
+    // The bottoms in [begin, end): with clamped false those whose wanted top lies inside their
+    // window, with clamped true the others.
+    void SweepBottoms(std::size_t begin, std::size_t end, bool clamped) {
+        if (begin >= end)
+            return;
         const std::size_t size = legs_.size();
         const double r = basis_.RatioApprox;
         const double wantedFactor = (1 - r) / r;
         const double lowTotal = basis_.TotalMinApprox * (1 - SlackFactor);
         const double highTotal = basis_.TotalMaxApprox * (1 + SlackFactor);
-        std::size_t wanted = 0;  // first top not below B (1 - r) / r; moves up as B grows
-        std::size_t low = size;  // first top not below lowTotal - B; moves down
-        std::size_t high = size; // first top above highTotal - B; moves down
-        for (std::size_t bottom = 0; bottom < size; ++bottom) {
+        const double first = V(begin);
+        std::size_t wanted = LowerBound(first * wantedFactor); // first top not below B (1 - r) / r
+        std::size_t low = LowerBound(lowTotal - first);        // first top not below lowTotal - B
+        std::size_t high = size;                               // first top above highTotal - B
+        if (highTotal != Infinity)
+            high = static_cast<std::size_t>(
+                std::upper_bound(legs_.begin(), legs_.end(), highTotal - first,
+                                 [](double value, const Leg& leg) { return value < leg.Value; }) -
+                legs_.begin());
+        for (std::size_t bottom = begin; bottom < end; ++bottom) {
             const double b = V(bottom);
             // B / (T + B) >= B / highTotal: nothing within reach once that exceeds r + L.
             if (highTotal != Infinity && b > (r + Reach()) * highTotal * (1 + SlackFactor))
