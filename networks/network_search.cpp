@@ -44,7 +44,7 @@ class Collector {
 public:
     Collector(std::size_t top, double target, bool wholeTarget)
         : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {
-        kept_.reserve(pruneAt_);
+        kept_.reserve(2 * top + 16);
         std::vector<double> storage;
         storage.reserve(top + 1);
         uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
