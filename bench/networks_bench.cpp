@@ -64,14 +64,22 @@ std::string FindWorstTarget(const ValueSet& set) {
     return worst;
 }
 
-void SearchWorst(benchmark::State& state, const ValueSet& set, const std::string& target) {
+// Found once, on first use, so that a run of the other benchmarks alone does not pay for it.
+const std::string& WorstTarget(const ValueSet& set) {
+    static const std::string worst = FindWorstTarget(set);
+    return worst;
+}
+
+void SearchWorst(benchmark::State& state, const ValueSet& set) {
+    const std::string& target = WorstTarget(set);
     const NetworkRequest request = E192Request(target);
     for (auto _ : state)
         benchmark::DoNotOptimize(SearchBestNetworks(request, set));
     state.SetLabel("target " + target + " ohm");
 }
 
-void BruteForceWorst(benchmark::State& state, const ValueSet& set, const std::string& target) {
+void BruteForceWorst(benchmark::State& state, const ValueSet& set) {
+    const std::string& target = WorstTarget(set);
     const NetworkRequest request = E192Request(target);
     for (auto _ : state)
         benchmark::DoNotOptimize(testing_support::BruteForceBest(request, set));
@@ -140,10 +148,9 @@ void BatchThroughput(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const ohmpair::ValueSet e192 = ohmpair::SeriesValues(ohmpair::Series::E192, {});
-    const std::string worst = ohmpair::FindWorstTarget(e192);
-    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/worst_target", ohmpair::SearchWorst, e192, worst)
+    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/worst_target", ohmpair::SearchWorst, e192)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BruteForce/E192_3parts/worst_target", ohmpair::BruteForceWorst, e192, worst)
+    benchmark::RegisterBenchmark("BruteForce/E192_3parts/worst_target", ohmpair::BruteForceWorst, e192)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/sweep_of_2001", ohmpair::SearchSweep, e192)
