@@ -5,6 +5,7 @@
 #include "run.h"
 
 #include "row_name.h"
+#include "scripted_io.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +19,6 @@
 
 namespace ohmpair::cli {
 namespace {
-
-// Lines in, answers out, each answer a write of its own.
-class ScriptedLines final : public LineSource {
-public:
-    explicit ScriptedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    std::optional<std::string> NextLine() override {
-        if (next_ >= lines_.size())
-            return std::nullopt;
-        return lines_[next_++];
-    }
-    std::size_t Read() const { return next_; }
-
-private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-};
-
-class RecordedWrites final : public OutputSink {
-public:
-    explicit RecordedWrites(const ScriptedLines* input = nullptr) : input_(input) {}
-    bool Write(std::string_view text) override {
-        writes.emplace_back(text);
-        linesReadAtWrite.push_back(input_ ? input_->Read() : 0);
-        return true;
-    }
-    std::vector<std::string> writes;
-    std::vector<std::size_t> linesReadAtWrite;
-
-private:
-    const ScriptedLines* input_;
-};
 
 RunResult Divider(std::vector<std::string_view> arguments) {
     arguments.insert(arguments.begin(), "divider");
@@ -208,9 +178,9 @@ TEST(DividerRun, the_current_bound_replaces_the_default_totals) {
     EXPECT_EQ(FirstRow(result.Out).substr(0, 12), "1 240k 91k 0");
 }
 
-TEST(DividerRun, no_divider_in_an_impossible_total_range) {
+TEST(DividerRun, no_divider_in_an_impossible_total_range_exits_with_one) {
     const RunResult result = Divider({"0.3", "--series", "E3", "--total-min", "1.5", "--total-max", "1.9"});
-    EXPECT_EQ(result.ExitStatus, ExitResult);
+    EXPECT_EQ(result.ExitStatus, ExitNoPair);
     EXPECT_NE(result.Out.find("No divider fits the total range."), std::string::npos) << result.Out;
 }
 
