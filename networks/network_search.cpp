@@ -110,9 +110,6 @@ class Search {
 public:
     Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
         : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
-        values_.reserve(set.Values.size());
-        for (const MicroOhms value : set.Values)
-            values_.push_back(static_cast<double>(value));
         const bool any = request.Topologies == TopologyFilter::Any;
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
@@ -134,15 +131,26 @@ public:
     std::vector<Candidate> Take() { return collector_.Take(); }
 
 private:
-    int Size() const { return static_cast<int>(values_.size()); }
-    double V(int i) const { return values_[static_cast<std::size_t>(i)]; }
+    int Size() const { return static_cast<int>(set_.Values.size()); }
+    // Whole micro-ohms below 2^53: the double holds the value exactly.
+    double V(int i) const { return static_cast<double>(set_.Values[static_cast<std::size_t>(i)]); }
 
     // The first index in [lo, hi) whose value is not below x.
     int LowerBound(int lo, int hi, double x) const {
         if (lo >= hi || !(x > V(lo)))
             return lo;
-        const auto begin = values_.begin();
-        return static_cast<int>(std::lower_bound(begin + lo, begin + hi, x) - begin);
+        int first = lo + 1;
+        int count = hi - first;
+        while (count > 0) {
+            const int step = count / 2;
+            if (V(first + step) < x) {
+                first += step + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        return first;
     }
 
     // LowerBound(lo, hi, x) for an x that is not above the one of the previous call, which
@@ -471,7 +479,6 @@ private:
     }
 
     const ValueSet& set_;
-    std::vector<double> values_;
     double target_;
     Collector collector_;
 };
