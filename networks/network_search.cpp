@@ -431,11 +431,13 @@ private:
         for (int k = LowerBound(0, Size(), low / 2); k < Size() && V(k) <= 2 * (target_ + collector_.Reach());
              ++k) {
             const double c = V(k);
+            int partner = Size(); // R1 for T shrinks as the sum grows
             for (int j = LowerBound(0, k + 1, target_ - collector_.Reach() - c);
                  j <= k && V(j) + c <= 2 * (target_ + collector_.Reach()); ++j) {
                 const double sum = V(j) + c;
-                const int start =
-                    sum > target_ ? LowerBound(split, Size(), sum * target_ / (sum - target_)) : Size();
+                const int start = sum > target_ ? partner = LowerBoundBelow(split, Size(), partner,
+                                                                            sum * target_ / (sum - target_))
+                                                : Size();
                 Walk(
                     Topology::ParallelSeries, split, Size(), start,
                     [this, sum](int x) { return V(x) * sum / (V(x) + sum); },
