@@ -8,6 +8,7 @@
 #include "two_unknown_window.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace ohmpair {
 
@@ -44,13 +45,24 @@ void Program::End() {
 }
 
 void Program::Adopt(QWidget* window) {
-    connect(window, &QObject::destroyed, this, &Program::WindowGone, Qt::QueuedConnection);
+    // Queued: the check waits until the handler that hid or closed the window is over, so that
+    // "1 PICKED" or "Return to Menu", which hide one window and then show another, are judged
+    // by what they leave on screen; and a window being destroyed is then wholly gone.
+    connect(window, &QObject::destroyed, this, &Program::EndIfNothingShown, Qt::QueuedConnection);
+    window->installEventFilter(this);
     emit WindowCreated(window);
 }
 
-// A window closed from its title bar is gone. Where that leaves nothing of the program on
-// screen, hidden windows would run on unseen: end the program as "Exit" does.
-void Program::WindowGone() {
+bool Program::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide)
+        QMetaObject::invokeMethod(this, &Program::EndIfNothingShown, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+// A window hidden by its own button ("OK", "Return") or closed from its title bar may leave
+// nothing of the program on screen; hidden windows would then run on unseen with no way back.
+// End the program as "Exit" does. A minimized window still counts as shown.
+void Program::EndIfNothingShown() {
     if (ended_)
         return;
     for (QWidget* window : Windows())

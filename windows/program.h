@@ -1,7 +1,8 @@
 // The window model: each of the five windows is created on its first show (its Form_Load
 // runs before it becomes visible), shown non-modally in front, hidden with all its state,
 // destroyed when closed from its title bar and made anew at its next show. "Exit" ends the
-// program at once, and so does a title-bar close that leaves no window of the program visible.
+// program at once, and so does any hide or title-bar close that leaves no window of the
+// program visible: the program never runs on unseen.
 #pragma once
 
 #include <QObject>
@@ -73,10 +74,13 @@ signals:
     // A window was created, after its Form_Load and before it is shown.
     void WindowCreated(QWidget* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     template <class Window> friend class WindowSlot;
     void Adopt(QWidget* window);
-    void WindowGone();
+    void EndIfNothingShown();
 
     AlertSink& alert_;
     std::function<void()> quit_;

@@ -1,7 +1,7 @@
 // The rules every window of the program follows, checked on all five windows of a whole
 // program: created at its first show and never copied, shown non-modally in front, hidden with
 // its state, opened first at its defined place, destroyed by a title-bar close, and the end of
-// the program by "Exit" or by a title-bar close that leaves nothing on screen.
+// the program by "Exit" or by a hide or title-bar close that leaves nothing on screen.
 #include "window_test_support.h"
 
 #include "about_window.h"
@@ -343,6 +343,74 @@ private slots:
             const bool shouldShow = !ends && !hidden.contains(kind);
             QCOMPARE(window->isVisible(), shouldShow);
         }
+    }
+
+    void ends_when_a_dismissed_window_leaves_nothing_on_screen_data() {
+        // Each step clicks a control of a window ("Form2/Command3") or closes a window from its
+        // title bar ("close Form3"); the program must not end before the last step.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("range error, calculator closed, OK")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "close Form1", "Form5/Command1"} << true;
+        QTest::newRow("About, 1 PICKED, calculator closed, Return")
+            << QStringList{"Form2/Command3", "Form2/Command2", "close Form3", "Form4/Command2"} << true;
+        QTest::newRow("About, menu closed, Return")
+            << QStringList{"Form2/Command3", "close Form2", "Form4/Command2"} << true;
+        QTest::newRow("range error, Return to Menu, menu closed, OK")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "Form1/Command3", "close Form2",
+                           "Form5/Command1"}
+            << true;
+        QTest::newRow("About, Return: the menu is still shown")
+            << QStringList{"Form2/Command3", "Form4/Command2"} << false;
+        QTest::newRow("range error, OK: the calculator is still shown")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "Form5/Command1"} << false;
+        QTest::newRow("1 PICKED hides the menu before the calculator shows")
+            << QStringList{"Form2/Command2"} << false;
+        QTest::newRow("Return to Menu hides the calculator before the menu shows")
+            << QStringList{"Form2/Command2", "Form3/Command3"} << false;
+    }
+
+    // "OK" and "Return" end the program as "Exit" does when nothing else is on screen.
+    void ends_when_a_dismissed_window_leaves_nothing_on_screen() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, ends);
+        const auto named = [&](ProgramUnderTest& run, const QString& name) -> QWidget* {
+            for (QWidget* window : run.program.Windows())
+                if (window && window->objectName() == name)
+                    return window;
+            return nullptr;
+        };
+
+        // State
+        ProgramUnderTest run;
+        run.program.Start();
+        QVERIFY(QTest::qWaitForWindowActive(Existing(run.program, Menu)));
+
+        // Action
+        for (qsizetype at = 0; at < steps.size(); ++at) {
+            QCOMPARE(run.quits, 0);
+            const QString& step = steps[at];
+            if (step.startsWith(QStringLiteral("close "))) {
+                QWidget* window = named(run, step.mid(6));
+                QVERIFY2(window, qPrintable(step));
+                CloseFromTitleBar(window);
+                continue;
+            }
+            QWidget* window = named(run, step.section(QLatin1Char('/'), 0, 0));
+            QVERIFY2(window && window->isVisible(), qPrintable(step));
+            auto* control = window->findChild<QPushButton*>(step.section(QLatin1Char('/'), 1));
+            QVERIFY2(control, qPrintable(step));
+            ClickAsUser(control);
+            ProcessPendingEvents();
+        }
+
+        // Expected
+        QCOMPARE(run.quits, ends ? 1 : 0);
+        QCOMPARE(run.program.HasEnded(), ends);
+        bool anyShown = false;
+        for (QWidget* window : run.program.Windows())
+            anyShown = anyShown || (window && window->isVisible());
+        QCOMPARE(anyShown, !ends);
     }
 
     // "Exit" with the About and the range-error windows up: every window vanishes, the
