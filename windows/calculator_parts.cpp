@@ -121,9 +121,20 @@ void OptionKeys::KeepOneTabStop() {
 
 void CalculatorWindow::ConnectAlikeControls(const TargetFrame& target, QPushButton* about,
                                             QPushButton* returnToMenu, QPushButton* exit) {
-    connect(target.onePercent, &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(target.fivePercent, &QRadioButton::clicked, this, &CalculatorWindow::Option2_Click);
-    connect(target.tenPercent, &QRadioButton::clicked, this, &CalculatorWindow::Option3_Click);
+    // The bank follows the checked option however it became checked: a click, an arrow key, a
+    // screen reader's toggle action or code. A click on the option already checked changes nothing.
+    connect(target.onePercent, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            Option1_Click(0);
+    });
+    connect(target.fivePercent, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            Option2_Click();
+    });
+    connect(target.tenPercent, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            Option3_Click();
+    });
     connect(about, &QPushButton::clicked, this, &CalculatorWindow::Command4_Click);
     connect(returnToMenu, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
     connect(exit, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);

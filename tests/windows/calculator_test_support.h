@@ -10,6 +10,7 @@
 #include "menu_window.h"
 #include "range_error_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -268,6 +269,53 @@ inline void CheckToleranceChanges(const Calculator& form, const QStringList& at5
     QCOMPARE(form.Results(), at1);
 
     ClickOption(form.Option3);
+    QCOMPARE(form.Results(), at1);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at10);
+}
+
+// The ways an option becomes checked: the bank must follow each of them.
+inline void AddCheckingWayRows() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse click") << "mouse";
+    QTest::newRow("arrow key") << "arrow";
+    QTest::newRow("screen reader's toggle action") << "accessible";
+    QTest::newRow("code") << "code";
+}
+
+// Checks `option` the given way. The arrow key moves up from `from`, the option above it.
+inline void CheckOptionBy(const QString& way, QRadioButton* from, QRadioButton* option) {
+    if (way == QLatin1String("mouse")) {
+        ClickOption(option);
+    } else if (way == QLatin1String("arrow")) {
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Up);
+    } else if (way == QLatin1String("accessible")) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option);
+        QVERIFY(accessible && accessible->actionInterface());
+        QVERIFY(accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else {
+        option->setChecked(true);
+    }
+    QVERIFY(option->isChecked());
+}
+
+// With the values typed (results `at5`), checks 1% and then 10% the given way: each keeps the
+// results on view, and the next calculation uses the bank of the option now checked.
+inline void CheckBankFollowsCheckedOption(const Calculator& form, const QString& way, const QStringList& at5,
+                                          const QStringList& at1, const QStringList& at10) {
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at5);
+
+    CheckOptionBy(way, form.Option2, form.Option1);
+    QCOMPARE(form.Results(), at5);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at1);
+
+    // Up from the first option comes round to the last.
+    CheckOptionBy(way, form.Option1, form.Option3);
     QCOMPARE(form.Results(), at1);
     Click(form.Command5);
     QCOMPARE(form.Results(), at10);

@@ -117,6 +117,20 @@ private slots:
         CheckToleranceChanges(s.form, At5For1000With1200, At1For1000With1200, At10For1000With1200);
     }
 
+    void uses_the_bank_of_the_checked_option_however_it_was_checked_data() { AddCheckingWayRows(); }
+
+    // A screen reader's toggle action checks an option as a click does; the next calculation
+    // must use that option's bank, not the one of the option checked before.
+    void uses_the_bank_of_the_checked_option_however_it_was_checked() {
+        QFETCH(QString, way);
+        Session s;
+        QVERIFY(s.Open());
+        s.Enter(QStringLiteral("1000"), QStringLiteral("1200"));
+
+        CheckBankFollowsCheckedOption(s.form, way, At5For1000With1200, At1For1000With1200,
+                                      At10For1000With1200);
+    }
+
     void arrow_keys_select_and_click_the_option_reached_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("reached");

@@ -94,6 +94,19 @@ private slots:
         CheckToleranceChanges(s.form, At5For1234, At1For1234, At10For1234);
     }
 
+    void uses_the_bank_of_the_checked_option_however_it_was_checked_data() { AddCheckingWayRows(); }
+
+    // A screen reader's toggle action checks an option as a click does; the next calculation
+    // must use that option's bank, not the one of the option checked before.
+    void uses_the_bank_of_the_checked_option_however_it_was_checked() {
+        QFETCH(QString, way);
+        Session s;
+        QVERIFY(s.Open());
+        Retype(s.form.Text1, QStringLiteral("1234"));
+
+        CheckBankFollowsCheckedOption(s.form, way, At5For1234, At1For1234, At10For1234);
+    }
+
     void arrow_keys_select_and_click_the_option_reached_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("reached");
