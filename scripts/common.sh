@@ -3,7 +3,7 @@
 
 OHMPAIR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-urw-base35 fonts-dejavu-core
-    desktop-file-utils appstream dpkg-dev file clang-format)
+    desktop-file-utils appstream dpkg-dev file clang-format locales)
 
 ohmpair_ensure_packages() {
     local missing=() package
