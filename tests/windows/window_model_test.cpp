@@ -27,44 +27,11 @@ enum Kind { Menu, TwoUnknown, OneKnown, About, RangeError };
 constexpr std::array<Kind, 5> AllKinds = {Menu, TwoUnknown, OneKnown, About, RangeError};
 constexpr std::array<const char*, 5> KindNames = {"menu", "two-unknown", "one-known", "About", "range-error"};
 
-QWidget* Show(Program& program, int kind) {
-    switch (kind) {
-    case Menu:
-        return &program.Menu.Show();
-    case TwoUnknown:
-        return &program.TwoUnknown.Show();
-    case OneKnown:
-        return &program.OneKnown.Show();
-    case About:
-        return &program.About.Show();
-    default:
-        return &program.RangeError.Show();
-    }
-}
+QWidget* Show(Program& program, int kind) { return program.Show(static_cast<WindowKind>(kind)); }
 
-void Hide(Program& program, int kind) {
-    switch (kind) {
-    case Menu:
-        program.Menu.Hide();
-        break;
-    case TwoUnknown:
-        program.TwoUnknown.Hide();
-        break;
-    case OneKnown:
-        program.OneKnown.Hide();
-        break;
-    case About:
-        program.About.Hide();
-        break;
-    default:
-        program.RangeError.Hide();
-        break;
-    }
-}
+void Hide(Program& program, int kind) { program.Hide(static_cast<WindowKind>(kind)); }
 
-QWidget* Existing(const Program& program, int kind) {
-    return program.Windows()[static_cast<std::size_t>(kind)];
-}
+QWidget* Existing(const Program& program, int kind) { return program.Window(static_cast<WindowKind>(kind)); }
 
 // Counts the close events that reach the windows it watches.
 class CloseCounter : public QObject {
@@ -422,7 +389,7 @@ private slots:
         run.program.Start();
         QWidget* menu = Existing(run.program, Menu);
         QVERIFY(QTest::qWaitForWindowActive(menu));
-        run.program.About.Show();
+        run.program.Show(WindowKind::About);
         run.program.ReportRangeError();
         CloseCounter closes;
         std::array<QPointer<QWidget>, 5> before{};
