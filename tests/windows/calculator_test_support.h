@@ -469,17 +469,12 @@ template <class Window> void CheckWindowAloneStatesIntent(const QString& button,
     ProcessPendingEvents();
 
     // Expected
-    const QList<int> counts = {int(about.count()), int(menu.count()), int(exit.count()),
-                               int(rangeError.count())};
     QList<int> expected = {0, 0, 0, 0};
     expected[signal] = 1;
-    QCOMPARE(counts, expected);
+    QCOMPARE(SignalCounts({&about, &menu, &exit, &rangeError}), expected);
     QVERIFY(window.isVisible());
     QCOMPARE(form.Results(), results);
-    int programWindows = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        programWindows += top->objectName().startsWith(QStringLiteral("Form")) ? 1 : 0;
-    QCOMPARE(programWindows, 1);
+    QCOMPARE(ProgramWindowCount(), 1);
 }
 
 } // namespace ohmpair::testing

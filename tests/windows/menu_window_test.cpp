@@ -481,16 +481,11 @@ private slots:
         ProcessPendingEvents();
 
         // Expected
-        const QList<int> counts = {int(twoUnknown.count()), int(oneKnown.count()), int(about.count()),
-                                   int(exit.count())};
         QList<int> expected = {0, 0, 0, 0};
         expected[signal] = 1;
-        QCOMPARE(counts, expected);
+        QCOMPARE(SignalCounts({&twoUnknown, &oneKnown, &about, &exit}), expected);
         QVERIFY(menu.isVisible());
-        int programWindows = 0;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            programWindows += window->objectName().startsWith(QStringLiteral("Form")) ? 1 : 0;
-        QCOMPARE(programWindows, 1);
+        QCOMPARE(ProgramWindowCount(), 1);
     }
 };
 
