@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "engine.h"
+#include "quoted.h"
 #include "value_parser.h"
 
 #include <optional>
@@ -9,25 +10,6 @@ namespace ohmpair::cli {
 namespace {
 
 constexpr std::string_view ValueExamples = " (for example 1234, -50, 4.7e3, 4k7, 0R47)";
-
-// An argument as it appears in a message, in single quotes. Control characters are
-// written as \xHH so that the message stays one line on the terminal.
-std::string Quoted(std::string_view argument) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    std::string text = "'";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 0x0F];
-        } else {
-            text += c;
-        }
-    }
-    text += "'";
-    return text;
-}
 
 ParsedArguments Refused(std::string_view message) {
     ParsedArguments parsed;
@@ -47,10 +29,6 @@ std::optional<std::string> ToleranceCaption(std::string_view text) {
     return caption;
 }
 
-// The smallest magnitude that no longer narrows to a finite single: the largest single plus
-// half a unit in its last place, where the tie goes to the even neighbour, infinity. Below
-// it a value narrows to the largest single at most, so the text of a JSON report's target
-// (3.4028235e+38) reads back to the same value.
 // The value a window would hold, narrowed to single precision; nothing when the windows
 // would refuse it as out of range.
 std::optional<float> NarrowedInput(double value) {
