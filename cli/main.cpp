@@ -6,6 +6,9 @@
 // best: arguments --ParseBestArguments--> BestRequest (ReadExactValue) --PrepareBest-->
 //   value set --SearchBestNetworks--> ranked networks --BestTable / BestJson--> stdout;
 //   with --batch, one target per stdin line and one JSON line out per target, flushed at once.
+// divider: arguments --ParseDividerArguments--> DividerCommand (ratio or voltages as exact
+//   fractions, DividerRatio) --LoadValues--> value set --SearchBestDividers--> ranked pairs
+//   --DividerTable / DividerJson--> stdout; --batch as for best.
 // A refused command line writes one line to stderr and exits with 2.
 #include "run.h"
 
@@ -54,9 +57,13 @@ int main(int argc, char** argv) {
     StdinLines input;
     FlushedStdout output;
     const ohmpair::cli::RunResult result = ohmpair::cli::Run(arguments, input, output);
-    std::fwrite(result.Out.data(), 1, result.Out.size(), stdout);
+    // Bytes as they are: no stream locale, no newline translation.
+    const bool written = std::fwrite(result.Out.data(), 1, result.Out.size(), stdout) == result.Out.size();
     std::fwrite(result.Err.data(), 1, result.Err.size(), stderr);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    // An output longer than the stream's buffer fails in fwrite and leaves nothing for fflush
+    // to report: the stream's error state says it for both.
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!written || !flushed || std::ferror(stdout) != 0) {
         std::fputs("ohmpair-cli: could not write the output\n", stderr);
         return ohmpair::cli::ExitRefused;
     }
