@@ -1,7 +1,10 @@
 #include "finder_icon.h"
 
+#include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace ohmpair {
 
@@ -41,11 +44,27 @@ QImage FinderIconImage(int size) {
     return image;
 }
 
-QIcon FinderIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(FinderIconImage(size)));
-    return icon;
-}
+namespace {
+
+// Draws the icon at whatever size is asked, when it is asked: nothing is drawn or kept at
+// start-up that the window manager never requests.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const int size = std::min(rect.width(), rect.height());
+        painter->drawImage(QRect(rect.topLeft(), QSize(size, size)), FinderIconImage(size));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(FinderIconImage(std::max(1, std::min(size.width(), size.height()))));
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
+};
+
+} // namespace
+
+QIcon FinderIcon() { return QIcon(new DrawnIconEngine); }
 
 } // namespace ohmpair
