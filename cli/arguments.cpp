@@ -42,7 +42,7 @@ std::optional<float> NarrowedInput(double value) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     if (arguments.empty())
-        return Refused("missing command; use pair, partner, --help or --version");
+        return Refused("missing command; use pair, partner, best, --help or --version");
 
     const std::string_view first = arguments[0];
     if (first == "--help" || first == "--version") {
@@ -53,15 +53,22 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         return parsed;
     }
 
+    if (first == "best") {
+        // Its own command line, read by ParseBestArguments.
+        ParsedArguments parsed;
+        parsed.What = Action::Best;
+        return parsed;
+    }
+
     Request request;
     if (first == "pair")
         request.Mode = Command::Pair;
     else if (first == "partner")
         request.Mode = Command::Partner;
     else if (!LooksLikeValue(first))
-        return Refused("unknown option " + Quoted(first) + "; the command pair or partner comes first");
+        return Refused("unknown option " + Quoted(first) + "; the command pair, partner or best comes first");
     else
-        return Refused("unknown command " + Quoted(first) + "; use pair, partner, --help or --version");
+        return Refused("unknown command " + Quoted(first) + "; use pair, partner, best, --help or --version");
 
     std::optional<double> target;
     std::optional<double> knownR;

@@ -75,12 +75,12 @@ std::string PlainDecimal(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const bool looksLikeValue = ohmpair::cli::LooksLikeValue(text);
+    const bool looksLikeValue = ohmpair::LooksLikeValue(text);
     const bool expectedLook =
         text.empty() || text[0] != '-' || (text.size() > 1 && (IsDigit(text[1]) || text[1] == '.'));
     OHMPAIR_FUZZ_REQUIRE(looksLikeValue == expectedLook);
 
-    const std::optional<double> value = ohmpair::cli::ParseValue(text);
+    const std::optional<double> value = ohmpair::ParseValue(text);
     if (size <= MaxGrammarCheck)
         OHMPAIR_FUZZ_REQUIRE(value.has_value() == MatchesWrittenForm(text));
     if (!value)

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace ohmpair::cli {
+namespace ohmpair {
 
 // Accepted forms, an optional sign ('+' or '-') only at the front:
 //   decimal   digits with at most one '.', at least one digit, then an optional exponent
@@ -26,4 +26,4 @@ std::optional<double> ParseValue(std::string_view text);
 // the '-' is followed by a digit or a '.' ("-50", "-.5").
 bool LooksLikeValue(std::string_view argument);
 
-} // namespace ohmpair::cli
+} // namespace ohmpair

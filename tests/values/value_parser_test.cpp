@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string_view>
 
-namespace ohmpair::cli {
+namespace ohmpair {
 namespace {
 
 struct ValueRow {
@@ -178,4 +178,4 @@ TEST(LooksLikeValue, tells_negative_numbers_from_options) {
 }
 
 } // namespace
-} // namespace ohmpair::cli
+} // namespace ohmpair

@@ -1,0 +1,425 @@
+#include "exact_number.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+namespace ohmpair {
+namespace {
+
+// The sizes in the header keep every number the searches form inside Capacity; a number
+// beyond it would be a fault in this file, never the result of input.
+void CheckCapacity(std::size_t limbs) {
+    if (limbs > BigUnsigned::Capacity)
+        std::abort();
+}
+
+} // namespace
+
+BigUnsigned::BigUnsigned(std::uint64_t value) {
+    limbs_[0] = static_cast<std::uint32_t>(value);
+    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    size_ = 2;
+    Trim();
+}
+
+BigUnsigned::BigUnsigned(const BigUnsigned& other) : size_(other.size_) {
+    std::copy(other.limbs_.begin(), other.limbs_.begin() + static_cast<std::ptrdiff_t>(size_),
+              limbs_.begin());
+}
+
+BigUnsigned& BigUnsigned::operator=(const BigUnsigned& other) {
+    size_ = other.size_;
+    std::copy(other.limbs_.begin(), other.limbs_.begin() + static_cast<std::ptrdiff_t>(size_),
+              limbs_.begin());
+    return *this;
+}
+
+void BigUnsigned::Trim() {
+    while (size_ > 0 && limbs_[size_ - 1] == 0)
+        --size_;
+}
+
+BigUnsigned BigUnsigned::FromDecimal(std::string_view digits) {
+    BigUnsigned value;
+    const BigUnsigned ten(10);
+    for (const char c : digits) {
+        // value = value * 10 + digit, limb by limb.
+        std::uint64_t carry = static_cast<std::uint64_t>(c - '0');
+        for (std::size_t i = 0; i < value.size_; ++i) {
+            const std::uint64_t product = static_cast<std::uint64_t>(value.limbs_[i]) * 10U + carry;
+            value.limbs_[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) {
+            CheckCapacity(value.size_ + 1);
+            value.limbs_[value.size_++] = static_cast<std::uint32_t>(carry);
+        }
+    }
+    return value;
+}
+
+BigUnsigned BigUnsigned::PowerOfTen(unsigned exponent) {
+    BigUnsigned value(1);
+    const BigUnsigned billion(1'000'000'000);
+    for (; exponent >= 9; exponent -= 9)
+        value = value * billion;
+    std::uint64_t rest = 1;
+    for (; exponent > 0; --exponent)
+        rest *= 10;
+    return value * BigUnsigned(rest);
+}
+
+std::size_t BigUnsigned::BitLength() const {
+    if (size_ == 0)
+        return 0;
+    return (size_ - 1) * 32 + static_cast<std::size_t>(std::bit_width(limbs_[size_ - 1]));
+}
+
+std::uint64_t BigUnsigned::Low64() const {
+    return static_cast<std::uint64_t>(Limb(0)) | (static_cast<std::uint64_t>(Limb(1)) << 32);
+}
+
+std::string BigUnsigned::ToDecimal() const {
+    if (size_ == 0)
+        return "0";
+    BigUnsigned rest = *this;
+    std::string reversed;
+    while (!rest.IsZero()) {
+        std::uint32_t chunk = rest.DivideSmall(1'000'000'000);
+        for (int i = 0; i < 9 && (chunk != 0 || !rest.IsZero()); ++i) {
+            reversed.push_back(static_cast<char>('0' + chunk % 10));
+            chunk /= 10;
+        }
+    }
+    return std::string(reversed.rbegin(), reversed.rend());
+}
+
+BigUnsigned& BigUnsigned::operator+=(const BigUnsigned& other) {
+    const std::size_t size = std::max(size_, other.size_);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t sum = static_cast<std::uint64_t>(Limb(i)) + other.Limb(i) + carry;
+        limbs_[i] = static_cast<std::uint32_t>(sum);
+        carry = sum >> 32;
+    }
+    size_ = size;
+    if (carry != 0) {
+        CheckCapacity(size_ + 1);
+        limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::operator-=(const BigUnsigned& other) {
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+        const std::uint64_t subtrahend = static_cast<std::uint64_t>(other.Limb(i)) + borrow;
+        const std::uint64_t minuend = limbs_[i];
+        borrow = minuend < subtrahend ? 1 : 0;
+        limbs_[i] = static_cast<std::uint32_t>((minuend | (borrow << 32)) - subtrahend);
+    }
+    Trim();
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::operator<<=(unsigned bits) {
+    if (size_ == 0)
+        return *this;
+    const std::size_t limbShift = bits / 32;
+    const unsigned bitShift = bits % 32;
+    const bool grows = bitShift != 0 && (limbs_[size_ - 1] >> (32 - bitShift)) != 0;
+    const std::size_t size = size_ + limbShift + (grows ? 1 : 0);
+    CheckCapacity(size);
+    // From the top down, so every limb is read before it is overwritten.
+    for (std::size_t i = size; i-- > limbShift;) {
+        const std::size_t from = i - limbShift;
+        std::uint32_t limb = from < size_ ? limbs_[from] << bitShift : 0;
+        if (bitShift != 0 && from >= 1 && from - 1 < size_)
+            limb |= limbs_[from - 1] >> (32 - bitShift);
+        limbs_[i] = limb;
+    }
+    for (std::size_t i = 0; i < limbShift; ++i)
+        limbs_[i] = 0;
+    size_ = size;
+    Trim();
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::operator>>=(unsigned bits) {
+    const std::size_t limbShift = bits / 32;
+    const unsigned bitShift = bits % 32;
+    if (limbShift >= size_) {
+        size_ = 0;
+        return *this;
+    }
+    const std::size_t size = size_ - limbShift;
+    for (std::size_t i = 0; i < size; ++i) {
+        std::uint32_t limb = limbs_[i + limbShift] >> bitShift;
+        if (bitShift != 0 && i + limbShift + 1 < size_)
+            limb |= limbs_[i + limbShift + 1] << (32 - bitShift);
+        limbs_[i] = limb;
+    }
+    size_ = size;
+    Trim();
+    return *this;
+}
+
+std::uint32_t BigUnsigned::DivideSmall(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = size_; i-- > 0;) {
+        const std::uint64_t current = (remainder << 32) | limbs_[i];
+        limbs_[i] = static_cast<std::uint32_t>(current / divisor);
+        remainder = current % divisor;
+    }
+    Trim();
+    return static_cast<std::uint32_t>(remainder);
+}
+
+BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
+    BigUnsigned product;
+    if (a.size_ == 0 || b.size_ == 0)
+        return product;
+    CheckCapacity(a.size_ + b.size_ - 1);
+    const std::size_t size = std::min(BigUnsigned::Capacity, a.size_ + b.size_);
+    std::fill(product.limbs_.begin(), product.limbs_.begin() + static_cast<std::ptrdiff_t>(size), 0U);
+    for (std::size_t i = 0; i < a.size_; ++i) {
+        std::uint64_t carry = 0;
+        const std::uint64_t factor = a.limbs_[i];
+        for (std::size_t j = 0; j < b.size_; ++j) {
+            const std::uint64_t sum = factor * b.limbs_[j] + product.limbs_[i + j] + carry;
+            product.limbs_[i + j] = static_cast<std::uint32_t>(sum);
+            carry = sum >> 32;
+        }
+        if (i + b.size_ < BigUnsigned::Capacity)
+            product.limbs_[i + b.size_] = static_cast<std::uint32_t>(carry);
+        else
+            CheckCapacity(carry == 0 ? 0 : BigUnsigned::Capacity + 1);
+    }
+    product.size_ = size;
+    product.Trim();
+    return product;
+}
+
+std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
+    if (a.size_ != b.size_)
+        return a.size_ <=> b.size_;
+    for (std::size_t i = a.size_; i-- > 0;)
+        if (a.limbs_[i] != b.limbs_[i])
+            return a.limbs_[i] <=> b.limbs_[i];
+    return std::strong_ordering::equal;
+}
+
+void DivideWithRemainder(const BigUnsigned& dividend, const BigUnsigned& divisor, BigUnsigned& quotient,
+                         BigUnsigned& remainder) {
+    quotient = BigUnsigned();
+    remainder = dividend;
+    if (dividend < divisor)
+        return;
+    // Shift and subtract, one quotient bit at a time from the top.
+    const std::size_t shift = dividend.BitLength() - divisor.BitLength();
+    BigUnsigned shifted = divisor << static_cast<unsigned>(shift);
+    std::fill(quotient.limbs_.begin(), quotient.limbs_.begin() + static_cast<std::ptrdiff_t>(shift / 32 + 1),
+              0U);
+    for (std::size_t bit = shift + 1; bit-- > 0;) {
+        if (remainder >= shifted) {
+            remainder -= shifted;
+            const std::size_t limb = bit / 32;
+            quotient.limbs_[limb] |= 1U << (bit % 32);
+            quotient.size_ = std::max(quotient.size_, limb + 1);
+        }
+        shifted >>= 1;
+    }
+    quotient.Trim();
+}
+
+BigUnsigned Gcd(BigUnsigned a, BigUnsigned b) {
+    if (a.IsZero())
+        return b;
+    if (b.IsZero())
+        return a;
+    // Binary: common factors of two first, then subtract the smaller odd number.
+    unsigned twos = 0;
+    while (!a.IsOdd() && !b.IsOdd()) {
+        a >>= 1;
+        b >>= 1;
+        ++twos;
+    }
+    while (!a.IsOdd())
+        a >>= 1;
+    while (!b.IsZero()) {
+        while (!b.IsOdd())
+            b >>= 1;
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    }
+    return a << twos;
+}
+
+int CompareFractions(const BigUnsigned& a, const BigUnsigned& b, const BigUnsigned& c, const BigUnsigned& d) {
+    const auto order = a * d <=> c * b;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
+__extension__ typedef unsigned __int128 Wide;
+
+Wide ToWide(const BigUnsigned& value) {
+    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
+}
+
+unsigned TrailingZeros(Wide value) {
+    const auto low = static_cast<std::uint64_t>(value);
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
+}
+
+Wide WideGcd(Wide a, Wide b) {
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
+    a >>= TrailingZeros(a);
+    while (b != 0) {
+        b >>= TrailingZeros(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    }
+    return a << twos;
+}
+
+std::string WideText(Wide value) {
+    constexpr std::uint64_t chunk = 10'000'000'000'000'000'000ULL; // 10^19
+    if (value < chunk)
+        return std::to_string(static_cast<std::uint64_t>(value));
+    std::string low = std::to_string(static_cast<std::uint64_t>(value % chunk));
+    return WideText(value / chunk) + std::string(19 - low.size(), '0') + low;
+}
+
+// -1, 0 or 1 as the fraction compares to the exact midpoint of two neighbouring doubles
+// low < high (both finite and positive).
+int CompareToMidpoint(const Fraction& value, double low, double high) {
+    int lowExponent = 0;
+    int highExponent = 0;
+    // frexp gives a mantissa in [0.5, 1); 2^53 times it is a whole number.
+    const double lowMantissa = std::frexp(low, &lowExponent);
+    const double highMantissa = std::frexp(high, &highExponent);
+    const int common = std::min(lowExponent, highExponent) - 53;
+    // low = lowWhole * 2^common, high = highWhole * 2^common, both below 2^55.
+    const auto lowWhole = static_cast<std::uint64_t>(std::ldexp(lowMantissa, lowExponent - common));
+    const auto highWhole = static_cast<std::uint64_t>(std::ldexp(highMantissa, highExponent - common));
+    // midpoint = (lowWhole + highWhole) * 2^(common - 1)
+    const int power = common - 1;
+    const std::size_t numeratorBits = value.Numerator.BitLength();
+    const std::size_t denominatorBits = value.Denominator.BitLength();
+    if (numeratorBits <= 128 && denominatorBits + 56 <= 128) {
+        // The same comparison in 128 bits; a side that would need more is the larger one.
+        const Wide numerator = ToWide(value.Numerator);
+        const Wide scaled = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
+        const auto bitsOf = [](Wide w) -> int {
+            const auto top = static_cast<std::uint64_t>(w >> 64);
+            return static_cast<int>(top != 0 ? 64 + std::bit_width(top)
+                                             : std::bit_width(static_cast<std::uint64_t>(w)));
+        };
+        Wide left = numerator;
+        Wide right = scaled;
+        if (power >= 0) {
+            if (bitsOf(right) + power > 127)
+                return -1;
+            right <<= power;
+        } else {
+            if (bitsOf(left) - power > 127)
+                return 1;
+            left <<= -power;
+        }
+        return left < right ? -1 : (left > right ? 1 : 0);
+    }
+    BigUnsigned left = value.Numerator;
+    BigUnsigned right = value.Denominator * BigUnsigned(lowWhole + highWhole);
+    if (power >= 0)
+        right <<= static_cast<unsigned>(power);
+    else
+        left <<= static_cast<unsigned>(-power);
+    const auto order = left <=> right;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// For a positive finite double: the last bit of its significand is 0.
+bool IsEven(double value) { return (std::bit_cast<std::uint64_t>(value) & 1U) == 0; }
+
+// The top 64 bits scaled into [0.5, 1), and the bit length as the exponent.
+double Mantissa(const BigUnsigned& value, int& exponent) {
+    const std::size_t bits = value.BitLength();
+    exponent = static_cast<int>(bits);
+    const std::uint64_t top =
+        bits <= 64 ? value.Low64() << (64 - bits) : (value >> static_cast<unsigned>(bits - 64)).Low64();
+    return std::ldexp(static_cast<double>(top), -64);
+}
+
+} // namespace
+
+double NearestDouble(const Fraction& value) {
+    if (value.Numerator.IsZero())
+        return 0;
+    // Both exact as doubles: IEEE division rounds their exact quotient correctly.
+    if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
+        return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
+    // A first guess within a few units in the last place, then steps to the neighbour while
+    // the exact value lies beyond the midpoint on that side.
+    int numeratorExponent = 0;
+    int denominatorExponent = 0;
+    const double numerator = Mantissa(value.Numerator, numeratorExponent);
+    const double denominator = Mantissa(value.Denominator, denominatorExponent);
+    double guess = std::ldexp(numerator / denominator, numeratorExponent - denominatorExponent);
+    for (;;) {
+        if (guess == 0 || !std::isfinite(guess))
+            return guess; // beyond the double range: not a figure the searches form
+        const double up = std::nextafter(guess, INFINITY);
+        const int toUp = CompareToMidpoint(value, guess, up);
+        if (toUp > 0 || (toUp == 0 && IsEven(up))) {
+            guess = up;
+            continue;
+        }
+        const double down = std::nextafter(guess, 0.0);
+        const int toDown = CompareToMidpoint(value, down, guess);
+        if (toDown < 0 || (toDown == 0 && IsEven(down))) {
+            guess = down;
+            continue;
+        }
+        return guess;
+    }
+}
+
+std::string FractionText(const Fraction& value) {
+    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128) {
+        const Wide numerator = ToWide(value.Numerator);
+        const Wide denominator = ToWide(value.Denominator);
+        const Wide divisor = WideGcd(numerator, denominator);
+        std::string text = WideText(numerator / divisor);
+        if (denominator != divisor) {
+            text += '/';
+            text += WideText(denominator / divisor);
+        }
+        return text;
+    }
+    const BigUnsigned divisor = Gcd(value.Numerator, value.Denominator);
+    BigUnsigned numerator;
+    BigUnsigned denominator;
+    BigUnsigned remainder;
+    DivideWithRemainder(value.Numerator, divisor, numerator, remainder);
+    DivideWithRemainder(value.Denominator, divisor, denominator, remainder);
+    std::string text = numerator.ToDecimal();
+    if (denominator != BigUnsigned(1)) {
+        text += '/';
+        text += denominator.ToDecimal();
+    }
+    return text;
+}
+
+} // namespace ohmpair

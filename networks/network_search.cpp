@@ -1,0 +1,789 @@
+#include "network_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
+
+namespace ohmpair {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A network's double value is within a few units in the last place of the exact one (at
+// most four roundings); its distance to the double target, which is itself rounded once,
+// is therefore within 1e-15 (V + T). The bound used is ten times that.
+constexpr double SlackFactor = 1e-14;
+
+struct Candidate {
+    double Distance = 0; // |V - T| in double, micro-ohms
+    double Value = 0;    // V in double, micro-ohms
+    Topology Kind = Topology::Single;
+    std::array<int, 3> Index{-1, -1, -1};
+    bool Exact = false; // Distance is the exact distance, not a rounded one
+};
+
+// Sums of values are whole micro-ohms below 2^53, so doubles hold them exactly; against a
+// target that is a whole number of micro-ohms too, their distances are exact as well.
+bool IsSum(Topology kind) {
+    return kind == Topology::Single || kind == Topology::Series || kind == Topology::Series3;
+}
+
+// The target as the search holds it: an exact fraction of micro-ohms and its double.
+struct Target {
+    Fraction Exact;
+    double Approx = 0;
+};
+
+// The networks that may still make the list. A candidate enters while its lowest possible
+// distance does not exceed Limit(), the highest possible distance of the list's last place.
+class Collector {
+public:
+    Collector(std::size_t top, double target, bool wholeTarget)
+        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {
+        kept_.reserve(2 * top + 16);
+        std::vector<double> storage;
+        storage.reserve(top + 1);
+        uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
+    }
+
+    double Slack(double value) const { return SlackFactor * (value + target_); }
+    double Slack(const Candidate& c) const { return c.Exact ? 0.0 : Slack(c.Value); }
+    double Limit() const { return limit_; }
+    // A distance bound for walks over fixed resistors: Limit() widened by any slack.
+    double Reach() const {
+        return limit_ == Infinity ? Infinity : limit_ + SlackFactor * 4 * (target_ + limit_);
+    }
+
+    // Top exact hits already listed: networks of a topology later in the tie order cannot
+    // enter any more, not even as exact hits.
+    bool Full() const { return certainHits_ >= top_; }
+
+    bool Admits(double value) const { return std::abs(value - target_) - Slack(value) <= limit_; }
+
+    void Add(Topology kind, int i, int j, int k, double value) {
+        Candidate candidate;
+        candidate.Value = value;
+        candidate.Distance = std::abs(value - target_);
+        candidate.Kind = kind;
+        candidate.Index = {i, j, k};
+        candidate.Exact = wholeTarget_ && IsSum(kind);
+        if (candidate.Exact && candidate.Distance == 0)
+            ++certainHits_;
+        kept_.push_back(candidate);
+        uppers_.push(candidate.Distance + Slack(candidate));
+        if (uppers_.size() > top_)
+            uppers_.pop();
+        if (uppers_.size() == top_)
+            limit_ = uppers_.top();
+        if (kept_.size() >= pruneAt_) {
+            Prune();
+            // Ties can keep many; prune again only when the list has doubled since.
+            pruneAt_ = std::max(pruneAt_, 2 * kept_.size());
+        }
+    }
+
+    std::vector<Candidate> Take() {
+        Prune();
+        return std::move(kept_);
+    }
+
+private:
+    void Prune() {
+        std::erase_if(kept_, [this](const Candidate& c) { return c.Distance - Slack(c) > limit_; });
+    }
+
+    std::size_t top_;
+    double target_;
+    bool wholeTarget_;
+    std::size_t pruneAt_;
+    std::size_t certainHits_ = 0;
+    double limit_ = Infinity;
+    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    std::vector<Candidate> kept_;
+};
+
+class Search {
+public:
+    Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
+        : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
+        const bool any = request.Topologies == TopologyFilter::Any;
+        const bool series = any || request.Topologies == TopologyFilter::Series;
+        const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
+        // The tie order of topologies, so the list fills with the networks that win ties.
+        const std::array<std::pair<bool, void (Search::*)()>, 7> walks = {{
+            {true, &Search::Single},
+            {request.MaxParts >= 2 && series, &Search::SeriesPair},
+            {request.MaxParts >= 2 && parallel, &Search::ParallelPair},
+            {request.MaxParts >= 3 && series, &Search::Series3},
+            {request.MaxParts >= 3 && parallel, &Search::Parallel3},
+            {request.MaxParts >= 3 && any, &Search::SeriesParallel},
+            {request.MaxParts >= 3 && any, &Search::ParallelSeries},
+        }};
+        for (const auto& [wanted, walk] : walks)
+            if (wanted && !collector_.Full())
+                (this->*walk)();
+    }
+
+    std::vector<Candidate> Take() { return collector_.Take(); }
+
+private:
+    int Size() const { return static_cast<int>(set_.Values.size()); }
+    // Whole micro-ohms below 2^53: the double holds the value exactly.
+    double V(int i) const { return static_cast<double>(set_.Values[static_cast<std::size_t>(i)]); }
+
+    // The first index in [lo, hi) whose value is not below x.
+    int LowerBound(int lo, int hi, double x) const {
+        if (lo >= hi || !(x > V(lo)))
+            return lo;
+        int first = lo + 1;
+        int count = hi - first;
+        while (count > 0) {
+            const int step = count / 2;
+            if (V(first + step) < x) {
+                first += step + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        return first;
+    }
+
+    // LowerBound(lo, hi, x) for an x that is not above the one of the previous call, which
+    // gave hint: an exponential search down from the hint, then a binary one. Inner loops
+    // whose partner shrinks step by step pay a few comparisons instead of a full search.
+    int LowerBoundBelow(int lo, int hi, int hint, double x) const {
+        hint = std::clamp(hint, lo, hi);
+        int step = 1;
+        int top = hint;
+        int bottom = hint - step;
+        while (bottom > lo && V(bottom) >= x) {
+            top = bottom;
+            step *= 2;
+            bottom = top - step;
+        }
+        return LowerBound(std::max(bottom, lo), top, x);
+    }
+
+    // A network uses no value more often than its count.
+    bool Allowed(int i, int j, int k) const {
+        const auto fits = [this](int index, int uses) {
+            const int count = set_.Counts[static_cast<std::size_t>(index)];
+            return count == Unlimited || uses <= count;
+        };
+        if (j < 0)
+            return fits(i, 1);
+        if (k < 0)
+            return i == j ? fits(i, 2) : fits(i, 1) && fits(j, 1);
+        if (i == j && j == k)
+            return fits(i, 3);
+        if (i == j)
+            return fits(i, 2) && fits(k, 1);
+        if (i == k)
+            return fits(i, 2) && fits(j, 1);
+        if (j == k)
+            return fits(j, 2) && fits(i, 1);
+        return fits(i, 1) && fits(j, 1) && fits(k, 1);
+    }
+
+    // Walks the free resistor over [lo, hi) outward from start, where the network's value
+    // (increasing with the index) first reaches the target. value(x) gives the network's
+    // value for index x, indices(x) its three indices. A side ends at the first network
+    // beyond the target that can no longer enter the list.
+    template <class ValueOf, class IndicesOf>
+    void Walk(Topology kind, int lo, int hi, int start, ValueOf value, IndicesOf indices) {
+        start = std::clamp(start, lo, hi);
+        for (int x = start; x < hi; ++x) {
+            const double v = value(x);
+            if (!collector_.Admits(v)) {
+                if (v >= target_)
+                    break;
+                continue;
+            }
+            Offer(kind, indices(x), v);
+        }
+        for (int x = start; x-- > lo;) {
+            const double v = value(x);
+            if (!collector_.Admits(v)) {
+                if (v <= target_)
+                    break;
+                continue;
+            }
+            Offer(kind, indices(x), v);
+        }
+    }
+
+    void Offer(Topology kind, std::array<int, 3> index, double value) {
+        if (Allowed(index[0], index[1], index[2]))
+            collector_.Add(kind, index[0], index[1], index[2], value);
+    }
+
+    void Single() {
+        if (Size() == 0)
+            return;
+        Walk(
+            Topology::Single, 0, Size(), LowerBound(0, Size(), target_), [this](int x) { return V(x); },
+            [](int x) {
+                return std::array<int, 3>{x, -1, -1};
+            });
+    }
+
+    // R1 + R2, R1 <= R2: R2, the larger, lies in [(T - L) / 2, T + L - smallest], a narrow
+    // band of the table, where R1 would range over everything below T / 2. As R2 grows the
+    // partner T - R2 shrinks, so its place moves down the table and is never searched twice.
+    void SeriesPair() {
+        const double smallest = V(0);
+        int partner = -1; // the first index whose value is not below T - R2
+        for (int j = LowerBound(0, Size(), (target_ - collector_.Reach()) / 2);
+             j < Size() && V(j) + smallest <= target_ + collector_.Reach(); ++j) {
+            const double b = V(j);
+            const double wanted = target_ - b;
+            if (partner < 0)
+                partner = LowerBound(0, j + 1, wanted);
+            while (partner > 0 && V(partner - 1) >= wanted)
+                --partner;
+            Walk(
+                Topology::Series, 0, j + 1, partner, [this, b](int x) { return V(x) + b; },
+                [j](int x) {
+                    return std::array<int, 3>{x, j, -1};
+                });
+        }
+    }
+
+    // R1 ‖ R2, R1 <= R2: the value lies in [R1 / 2, R1).
+    void ParallelPair() {
+        const int first = LowerBound(0, Size(), target_ - collector_.Reach());
+        int partner = Size(); // R2 = R1 T / (R1 - T) shrinks as R1 grows
+        for (int i = first; i < Size() && V(i) <= 2 * (target_ + collector_.Reach()); ++i) {
+            const double a = V(i);
+            const int start = a > target_
+                                  ? partner = LowerBoundBelow(i, Size(), partner, a * target_ / (a - target_))
+                                  : Size();
+            Walk(
+                Topology::Parallel, i, Size(), start, [this, a](int x) { return a * V(x) / (a + V(x)); },
+                [i](int x) {
+                    return std::array<int, 3>{i, x, -1};
+                });
+        }
+    }
+
+    // R1 + R2 + R3, R1 <= R2 <= R3: the largest lies in [(T - L) / 3, T + L], the middle one
+    // in [(T - R3 - L) / 2, T - R3 + L]; the smallest is the walk's.
+    void Series3() {
+        const double smallest = Size() > 0 ? V(0) : 0;
+        for (int k = LowerBound(0, Size(), (target_ - collector_.Reach()) / 3);
+             k < Size() && V(k) + 2 * smallest <= target_ + collector_.Reach(); ++k) {
+            const double c = V(k);
+            const double rest = target_ - c;
+            int partner = -1; // the first index whose value is not below T - R3 - R2
+            for (int j = LowerBound(0, k + 1, (rest - collector_.Reach()) / 2);
+                 j <= k && V(j) + smallest <= rest + collector_.Reach(); ++j) {
+                const double b = V(j);
+                const double bc = b + c;
+                if (partner < 0)
+                    partner = LowerBound(0, j + 1, rest - b);
+                while (partner > 0 && V(partner - 1) >= rest - b)
+                    --partner;
+                Walk(
+                    Topology::Series3, 0, j + 1, partner, [this, bc](int x) { return V(x) + bc; },
+                    [j, k](int x) {
+                        return std::array<int, 3>{x, j, k};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ R2 ‖ R3, R1 <= R2 <= R3: the value lies below R1 and reaches R1 / 3 at most; for
+    // a given R1 it lies between R1 ‖ R2 / 2 and R1 ‖ R2.
+    void Parallel3() {
+        for (int i = LowerBound(0, Size(), target_ - collector_.Reach());
+             i < Size() && V(i) <= 3 * (target_ + collector_.Reach()); ++i) {
+            const double a = V(i);
+            const double reach = collector_.Reach();
+            // R1 ‖ R2 must exceed T - L: R2 >= a (T - L) / (a - (T - L)) when a > T - L.
+            const double low = target_ - reach;
+            int j = i;
+            if (low > 0) {
+                if (a <= low)
+                    continue;
+                j = LowerBound(i, Size(), a * low / (a - low));
+            }
+            int partner = Size();
+            for (; j < Size(); ++j) {
+                const double b = V(j);
+                const double high = target_ + collector_.Reach();
+                // R1 ‖ R2 ‖ R2 is the smallest value with this R1 and R2.
+                if (1 / (1 / a + 2 / b) > high)
+                    break;
+                const double rest = 1 / target_ - 1 / a - 1 / b; // the conductance R3 should have
+                const int start = rest > 0 ? partner = LowerBoundBelow(j, Size(), partner, 1 / rest) : Size();
+                const double ab = 1 / a + 1 / b;
+                Walk(
+                    Topology::Parallel3, j, Size(), start, [this, ab](int x) { return 1 / (ab + 1 / V(x)); },
+                    [i, j](int x) {
+                        return std::array<int, 3>{i, j, x};
+                    });
+            }
+        }
+    }
+
+    // R1 + (R2 ‖ R3), R2 <= R3: with R1 fixed the sub-pair must come to T - R1, so R2 lies in
+    // [T - R1 - L, 2 (T - R1 + L)]; R1 stays below T + L. Below (T - L) / 2 an R1 leaves the
+    // sub-pair P more than half: P in ((T - L) / 2, T + L], R2 in (P, 2 P]. There the search
+    // fixes either R1 and R2 and walks R3, or R2 and R3 and walks R1, whichever visits fewer
+    // fixed pairs.
+    void SeriesParallel() {
+        const double reach = collector_.Reach();
+        const int split = reach == Infinity ? 0 : LowerBound(0, Size(), (target_ - reach) / 2);
+        if (split > 0) {
+            const double low = (target_ - reach) / 2;
+            const double high = target_ + reach;
+            long long pairs = 0;
+            for (int j = LowerBound(0, Size(), low); j < Size() && V(j) <= 2 * high; ++j)
+                pairs += SubPairEnd(j, low, high) - SubPairBegin(j, low);
+            const long long perR1 = LowerBound(0, Size(), 2 * target_) - LowerBound(0, Size(), target_);
+            if (static_cast<long long>(split) * std::max(1LL, perR1) <= pairs) {
+                SeriesParallelFixingR1(0, split);
+            } else {
+                for (int j = LowerBound(0, Size(), low); j < Size() && V(j) <= 2 * high; ++j) {
+                    const double b = V(j);
+                    for (int k = SubPairBegin(j, low), end = SubPairEnd(j, low, high); k < end; ++k) {
+                        const double pair = b * V(k) / (b + V(k));
+                        Walk(
+                            Topology::SeriesParallel, 0, split, LowerBound(0, split, target_ - pair),
+                            [this, pair](int x) { return V(x) + pair; },
+                            [j, k](int x) {
+                                return std::array<int, 3>{x, j, k};
+                            });
+                    }
+                }
+            }
+        }
+        SeriesParallelFixingR1(split, Size());
+    }
+
+    // The first R3 (index, at least R2's) whose pair with R2 is above low.
+    int SubPairBegin(int j, double low) const {
+        const double b = V(j);
+        return b > low ? LowerBound(j, Size(), std::nextafter(b * low / (b - low), Infinity)) : Size();
+    }
+
+    // One past the last R3 whose pair with R2 is at most high.
+    int SubPairEnd(int j, double low, double high) const {
+        const double b = V(j);
+        if (b <= low)
+            return SubPairBegin(j, low);
+        return b > high ? std::max(SubPairBegin(j, low),
+                                   LowerBound(j, Size(), std::nextafter(b * high / (b - high), Infinity)))
+                        : Size();
+    }
+
+    // R1 + (R2 ‖ R3) for R1 from the indices [first, end), while R1 stays below T + L.
+    void SeriesParallelFixingR1(int first, int end) {
+        for (int i = first; i < end && V(i) < target_ + collector_.Reach(); ++i) {
+            const double a = V(i);
+            const double rest = target_ - a;
+            int partner = Size();
+            for (int j = LowerBound(0, Size(), rest - collector_.Reach());
+                 j < Size() && V(j) <= 2 * (rest + collector_.Reach()); ++j) {
+                const double b = V(j);
+                const int start =
+                    b > rest ? partner = LowerBoundBelow(j, Size(), partner, b * rest / (b - rest)) : Size();
+                Walk(
+                    Topology::SeriesParallel, j, Size(), start,
+                    [this, a, b](int x) { return a + b * V(x) / (b + V(x)); },
+                    [i, j](int x) {
+                        return std::array<int, 3>{i, j, x};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + R3), R2 <= R3: R1 exceeds T - L; the sum S = R2 + R3 must lie where R1 ‖ S
+    // can reach T, and R3 between S / 2 and S. Above 2 (T + L) an R1 can only pair with
+    // S <= R1 (else the value exceeds R1 / 2 > T + L), so S lies in (T - L, 2 (T + L)]: there
+    // the search fixes either R1 and R3 and walks R2, or R2 and R3 and walks R1, whichever
+    // visits fewer fixed pairs.
+    void ParallelSeries() {
+        const double reach = collector_.Reach();
+        const int split = reach == Infinity
+                              ? Size()
+                              : LowerBound(0, Size(), std::nextafter(2 * (target_ + reach), Infinity));
+        ParallelSeriesFixingR1(LowerBound(0, split, target_ - reach), split);
+        if (split >= Size())
+            return;
+        // Pairs (R2, R3) with a sum in (T - L, 2 (T + L)], against R1 and R3 pairs.
+        const double low = target_ - reach;
+        const double high = 2 * (target_ + reach);
+        long long pairsOfSums = 0;
+        for (int k = LowerBound(0, Size(), low / 2); k < Size() && V(k) < high; ++k)
+            pairsOfSums +=
+                std::max(0, std::min(k + 1, LowerBound(0, Size(), std::nextafter(high - V(k), Infinity))) -
+                                LowerBound(0, Size(), low - V(k)));
+        const long long thirds = LowerBound(0, Size(), high) - LowerBound(0, Size(), low / 2);
+        if (static_cast<long long>(Size() - split) * thirds <= pairsOfSums) {
+            ParallelSeriesFixingR1(split, Size());
+            return;
+        }
+        for (int k = LowerBound(0, Size(), low / 2); k < Size() && V(k) <= 2 * (target_ + collector_.Reach());
+             ++k) {
+            const double c = V(k);
+            int partner = Size(); // R1 for T shrinks as the sum grows
+            for (int j = LowerBound(0, k + 1, target_ - collector_.Reach() - c);
+                 j <= k && V(j) + c <= 2 * (target_ + collector_.Reach()); ++j) {
+                const double sum = V(j) + c;
+                const int start = sum > target_ ? partner = LowerBoundBelow(split, Size(), partner,
+                                                                            sum * target_ / (sum - target_))
+                                                : Size();
+                Walk(
+                    Topology::ParallelSeries, split, Size(), start,
+                    [this, sum](int x) { return V(x) * sum / (V(x) + sum); },
+                    [j, k](int x) {
+                        return std::array<int, 3>{x, j, k};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + R3) for R1 from the indices [first, end).
+    void ParallelSeriesFixingR1(int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const double a = V(i);
+            const double reach = collector_.Reach();
+            const double low = target_ - reach;
+            const double high = target_ + reach;
+            // a ‖ S >= T - L needs S >= a (T - L) / (a - (T - L)); a ‖ S <= T + L needs
+            // S <= a (T + L) / (a - (T + L)) when a > T + L.
+            if (low > 0 && a <= low)
+                continue;
+            const double sumLow = low > 0 ? a * low / (a - low) : 0;
+            const double sumHigh = a > high ? a * high / (a - high) : Infinity;
+            const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            int partner = Size();
+            for (int k = LowerBound(0, Size(), sumLow / 2); k < Size() && V(k) + V(0) <= sumHigh; ++k) {
+                const double c = V(k);
+                const int start =
+                    sum == Infinity ? k + 1 : partner = LowerBoundBelow(0, k + 1, partner, sum - c);
+                Walk(
+                    Topology::ParallelSeries, 0, k + 1, start,
+                    [this, a, c](int x) {
+                        const double s = V(x) + c;
+                        return a * s / (a + s);
+                    },
+                    [i, k](int x) {
+                        return std::array<int, 3>{i, x, k};
+                    });
+            }
+        }
+    }
+
+    const ValueSet& set_;
+    double target_;
+    Collector collector_;
+};
+
+Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
+    Network network;
+    network.Kind = candidate.Kind;
+    for (std::size_t p = 0; p < 3; ++p) {
+        const int index = candidate.Index[p];
+        network.Resistors[p] = index < 0 ? 0 : set.Values[static_cast<std::size_t>(index)];
+    }
+    return network;
+}
+
+BigUnsigned Big(MicroOhms value) { return BigUnsigned(static_cast<std::uint64_t>(value)); }
+
+Fraction DecimalFraction(const ExactDecimal& value, int extraExponent) {
+    Fraction fraction;
+    fraction.Numerator = BigUnsigned::FromDecimal(value.Digits);
+    const long long exponent = static_cast<long long>(value.Exponent) + extraExponent;
+    if (exponent >= 0)
+        fraction.Numerator = fraction.Numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(exponent));
+    else
+        fraction.Denominator = BigUnsigned::PowerOfTen(static_cast<unsigned>(-exponent));
+    return fraction;
+}
+
+ExactDecimal DecimalOfMicroOhms(MicroOhms value) {
+    ExactDecimal decimal;
+    if (value == 0)
+        return decimal;
+    std::string digits = std::to_string(value);
+    int exponent = -6;
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    decimal.Digits = digits;
+    decimal.Exponent = exponent;
+    return decimal;
+}
+
+// The target the walks aim at. Outside the values networks can take, every target on one
+// side ranks the networks alike (by value, descending above, ascending below), so a target
+// beyond them is held at the highest network value possible or the lowest, which keeps the
+// exact fractions small whatever was typed.
+Target SearchTarget(const NetworkRequest& request, const ValueSet& set) {
+    const MicroOhms highest = set.Values.back() * request.MaxParts;
+    const MicroOhms lowest = set.Values.front();
+    Target target;
+    if (Compare(request.Target, DecimalOfMicroOhms(highest)) > 0) {
+        target.Exact.Numerator = Big(highest);
+    } else {
+        // Below the smallest network value, the smallest value divided among MaxParts? A
+        // target under 10^-30 Ω is, whatever the set.
+        const Fraction lowestNetwork{Big(lowest), Big(request.MaxParts)};
+        const long long lead = static_cast<long long>(request.Target.Exponent) +
+                               static_cast<long long>(request.Target.Digits.size());
+        if (lead < -30) {
+            target.Exact = lowestNetwork;
+        } else {
+            target.Exact = DecimalFraction(request.Target, 6);
+            if (CompareFractions(target.Exact.Numerator, target.Exact.Denominator, lowestNetwork.Numerator,
+                                 lowestNetwork.Denominator) < 0)
+                target.Exact = lowestNetwork;
+        }
+    }
+    target.Approx = NearestDouble(target.Exact);
+    return target;
+}
+
+// Everything the exact order needs of one candidate: |V - T| = Gap / Denominator of V,
+// up to the common factor of the target's denominator.
+struct ExactKey {
+    BigUnsigned Gap;
+    BigUnsigned Denominator;
+};
+
+ExactKey MakeKey(const Network& network, const Target& target) {
+    const Fraction value = ExactNetworkValue(network);
+    const BigUnsigned left = value.Numerator * target.Exact.Denominator;
+    const BigUnsigned right = target.Exact.Numerator * value.Denominator;
+    ExactKey key;
+    key.Gap = left >= right ? left - right : right - left;
+    key.Denominator = value.Denominator;
+    return key;
+}
+
+// Ties of distance: fewer resistors, the topology's order, then the resistors in order.
+bool TieOrder(const Network& a, const Network& b) {
+    if (PartCount(a.Kind) != PartCount(b.Kind))
+        return PartCount(a.Kind) < PartCount(b.Kind);
+    if (a.Kind != b.Kind)
+        return a.Kind < b.Kind;
+    return a.Resistors < b.Resistors;
+}
+
+// The candidates in their exact order: by double distance, then every run of distances
+// too close for doubles to tell apart re-ordered exactly. Within a run two distances that
+// are both exact, or that differ by more than their slack, still compare as doubles; only
+// the rest compare as fractions, worked out once per candidate and only when needed.
+void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const Target& target) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
+    const auto slack = [&target](const Candidate& c) {
+        return c.Exact ? 0.0 : SlackFactor * (c.Value + target.Approx);
+    };
+    double widest = 0;
+    for (const Candidate& candidate : candidates)
+        widest = std::max(widest, slack(candidate));
+    std::size_t begin = 0;
+    while (begin < candidates.size()) {
+        std::size_t end = begin + 1;
+        while (end < candidates.size() &&
+               candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
+            ++end;
+        if (end - begin > 1) {
+            struct Entry {
+                Network Net;
+                Candidate Source;
+                std::size_t Slot; // its place in keys
+            };
+            std::vector<Entry> run;
+            for (std::size_t c = begin; c < end; ++c)
+                run.push_back({ToNetwork(candidates[c], set), candidates[c], c - begin});
+            std::vector<std::optional<ExactKey>> keys(run.size());
+            const auto keyOf = [&keys, &target](const Entry& entry) -> const ExactKey& {
+                std::optional<ExactKey>& key = keys[entry.Slot];
+                if (!key)
+                    key = MakeKey(entry.Net, target);
+                return *key;
+            };
+            // Exact hits are common among ties and need no multiplication to compare.
+            const auto hits = [&keyOf](const Entry& entry) {
+                return entry.Source.Exact ? entry.Source.Distance == 0 : keyOf(entry).Gap.IsZero();
+            };
+            std::sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                const double gap = std::abs(a.Source.Distance - b.Source.Distance);
+                if (a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source))
+                    return a.Source.Distance < b.Source.Distance;
+                const bool aHits = hits(a);
+                const bool bHits = hits(b);
+                if (aHits != bHits)
+                    return aHits;
+                if (!aHits && !(a.Source.Exact && b.Source.Exact)) {
+                    const ExactKey& x = keyOf(a);
+                    const ExactKey& y = keyOf(b);
+                    const int order = CompareFractions(x.Gap, x.Denominator, y.Gap, y.Denominator);
+                    if (order != 0)
+                        return order < 0;
+                }
+                return TieOrder(a.Net, b.Net);
+            });
+            for (std::size_t c = begin; c < end; ++c)
+                candidates[c] = run[c - begin].Source;
+        }
+        begin = end;
+    }
+}
+
+// What every result's figures share: the typed target and the tolerance, exactly.
+struct FigureBasis {
+    Fraction Target;    // ohms
+    Fraction Tolerance; // a fraction of one
+    double ToleranceApprox = 0;
+};
+
+NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
+    const Fraction value = ExactNetworkValue(network);
+    const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
+    const BigUnsigned valueDenominator = value.Denominator * perOhm; // to ohms
+    NetworkFigures figures;
+    figures.Value = NearestDouble({value.Numerator, valueDenominator});
+
+    // 100 (V - T) / T with T = p / q in ohms: 100 (N q - p D) / (D p).
+    const Fraction& target = basis.Target;
+    const BigUnsigned left = value.Numerator * target.Denominator;
+    const BigUnsigned right = target.Numerator * valueDenominator;
+    const bool below = left < right;
+    const BigUnsigned gap = below ? right - left : left - right;
+    const double error = NearestDouble({gap * BigUnsigned(100), valueDenominator * target.Numerator});
+    figures.ErrorPercent = below ? -error : error;
+
+    // Every resistor scaled by (1 - t) or (1 + t) scales every network's value alike.
+    const Fraction& tolerance = basis.Tolerance;
+    const BigUnsigned scaledDenominator = valueDenominator * tolerance.Denominator;
+    if (tolerance.Numerator < tolerance.Denominator)
+        figures.WorstLow = NearestDouble(
+            {value.Numerator * (tolerance.Denominator - tolerance.Numerator), scaledDenominator});
+    figures.WorstHigh =
+        NearestDouble({value.Numerator * (tolerance.Denominator + tolerance.Numerator), scaledDenominator});
+
+    // Relative sensitivities s_i = (R_i / V) dV/dR_i; they add up to 1 for every topology.
+    const double a = static_cast<double>(network.Resistors[0]);
+    const double b = static_cast<double>(network.Resistors[1]);
+    const double c = static_cast<double>(network.Resistors[2]);
+    const double v = figures.Value * static_cast<double>(MicroOhmsPerOhm); // micro-ohms, as the resistors
+    std::array<double, 3> s{};
+    switch (network.Kind) {
+    case Topology::Single:
+        s = {1, 0, 0};
+        break;
+    case Topology::Series:
+    case Topology::Series3:
+        s = {a / v, b / v, c / v};
+        break;
+    case Topology::Parallel:
+    case Topology::Parallel3:
+        s = {v / a, v / b, network.Kind == Topology::Parallel3 ? v / c : 0};
+        break;
+    case Topology::SeriesParallel: {
+        const double pair = b * c / (b + c);
+        s = {a / v, pair * pair / (b * v), pair * pair / (c * v)};
+        break;
+    }
+    case Topology::ParallelSeries: {
+        const double sum = b + c;
+        s = {v / a, b * v / (sum * sum), c * v / (sum * sum)};
+        break;
+    }
+    }
+    double squares = 0;
+    for (const double si : s) {
+        const double square = si * si;
+        squares += square;
+    }
+    const double t = basis.ToleranceApprox;
+    const double root = std::sqrt(squares);
+    const double spread = t * root;
+    figures.SpreadPercent = 100 * spread;
+    return figures;
+}
+
+} // namespace
+
+int PartCount(Topology topology) {
+    switch (topology) {
+    case Topology::Single:
+        return 1;
+    case Topology::Series:
+    case Topology::Parallel:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+Fraction ExactNetworkValue(const Network& network) {
+    const BigUnsigned a = Big(network.Resistors[0]);
+    const BigUnsigned b = Big(network.Resistors[1]);
+    const BigUnsigned c = Big(network.Resistors[2]);
+    switch (network.Kind) {
+    case Topology::Single:
+        return {a, BigUnsigned(1)};
+    case Topology::Series:
+        return {a + b, BigUnsigned(1)};
+    case Topology::Parallel:
+        return {a * b, a + b};
+    case Topology::Series3:
+        return {a + b + c, BigUnsigned(1)};
+    case Topology::Parallel3:
+        return {a * b * c, a * b + a * c + b * c};
+    case Topology::SeriesParallel:
+        return {a * (b + c) + b * c, b + c};
+    case Topology::ParallelSeries:
+        return {a * (b + c), a + b + c};
+    }
+    return {a, BigUnsigned(1)};
+}
+
+std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set) {
+    std::vector<NetworkResult> results;
+    // A positive target and a tolerance in [0, 1), both within the double range and of at
+    // most MaxSignificantDigits digits, keep every exact figure inside BigUnsigned.
+    const double targetApprox = NearestDouble(request.Target);
+    const double toleranceApprox = NearestDouble(request.Tolerance);
+    const bool targetFits = !request.Target.Negative && targetApprox > 0 && std::isfinite(targetApprox) &&
+                            request.Target.Digits.size() <= MaxSignificantDigits;
+    const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
+                               request.Tolerance.Exponent >= -400 &&
+                               request.Tolerance.Digits.size() <= MaxSignificantDigits;
+    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 3 ||
+        request.Top == 0)
+        return results;
+
+    const Target target = SearchTarget(request, set);
+    const bool wholeTarget = target.Exact.Denominator == BigUnsigned(1) &&
+                             target.Exact.Numerator < BigUnsigned(std::uint64_t{1} << 53);
+    Search search(request, set, target.Approx, wholeTarget);
+    std::vector<Candidate> candidates = search.Take();
+    OrderExactly(candidates, set, target);
+    FigureBasis basis;
+    basis.Target = DecimalFraction(request.Target, 0);
+    basis.Tolerance = DecimalFraction(request.Tolerance, 0);
+    basis.ToleranceApprox = NearestDouble(basis.Tolerance);
+    for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
+        NetworkResult result;
+        result.Net = ToNetwork(candidates[c], set);
+        result.Figures = Figures(result.Net, basis);
+        results.push_back(result);
+    }
+    return results;
+}
+
+} // namespace ohmpair

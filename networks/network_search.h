@@ -1,0 +1,86 @@
+// The best networks of one to three resistors for a target resistance: the true optimum
+// over a value set, ranked in exact arithmetic.
+//
+// How it stays fast: the values sit in one sorted table. For every topology the search
+// fixes all resistors but one and finds the last by a binary search for the partner the
+// target implies (series: T - R, parallel: 1 / (1/T - 1/R)), then walks outward from it
+// while a network can still enter the list. The walks over the fixed resistors are bounded
+// by the same test (in R1 + R2 + R3 with R1 <= R2 <= R3 the largest lies between T/3 and T),
+// so most of the table is never visited.
+//
+// How it stays exact: the walks compute in double, where a network's distance to the target
+// is known to within a bound far above the rounding error. A network is kept while its
+// lowest possible distance does not exceed the highest possible distance of the list's
+// last place; the survivors are then ordered by a comparison that falls back to exact
+// fractions whenever two double distances lie within their bounds. No rounding can reorder
+// two networks or turn an exact hit into a near miss.
+#pragma once
+
+#include "exact_number.h"
+#include "exact_value.h"
+#include "value_set.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace ohmpair {
+
+// In the order that breaks ties of equal distance (after the number of resistors).
+enum class Topology {
+    Single,         // R1
+    Series,         // R1 + R2
+    Parallel,       // R1 ‖ R2
+    Series3,        // R1 + R2 + R3
+    Parallel3,      // R1 ‖ R2 ‖ R3
+    SeriesParallel, // R1 + (R2 ‖ R3)
+    ParallelSeries, // R1 ‖ (R2 + R3)
+};
+
+// Which networks a search considers. A single value counts under each; mixed networks only
+// under Any.
+enum class TopologyFilter { Any, Series, Parallel };
+
+// Resistor count of a topology: 1, 2 or 3.
+int PartCount(Topology topology);
+
+// Each network appears once: interchangeable resistors in ascending order (R1 <= R2 in a
+// pair and a three-resistor series or parallel network, R2 <= R3 inside a mixed network's
+// sub-pair). Unused places hold 0.
+struct Network {
+    Topology Kind = Topology::Single;
+    std::array<MicroOhms, 3> Resistors{};
+};
+
+// The network's exact value in micro-ohms.
+Fraction ExactNetworkValue(const Network& network);
+
+struct NetworkFigures {
+    double Value = 0;         // ohms, the double nearest the exact value
+    double ErrorPercent = 0;  // 100 (value - target) / target, nearest the exact figure
+    double WorstLow = 0;      // ohms: every resistor at its lower tolerance limit
+    double WorstHigh = 0;     // ohms: every resistor at its upper limit
+    double SpreadPercent = 0; // 100 t sqrt(sum of s_i^2), s_i = (R_i / V) dV/dR_i
+};
+
+struct NetworkResult {
+    Network Net;
+    NetworkFigures Figures;
+};
+
+struct NetworkRequest {
+    ExactDecimal Target; // ohms; the search answers nothing unless it is positive
+    int MaxParts = 2;    // 1, 2 or 3
+    TopologyFilter Topologies = TopologyFilter::Any;
+    std::size_t Top = 5;    // how many networks to list
+    ExactDecimal Tolerance; // every resistor's tolerance as a fraction: 0.05 for 5 %
+};
+
+// The Top best networks from the set, best first: by exact |value - target|, then fewer
+// resistors, then Topology order, then the resistors compared in order, smaller first. A
+// network uses no value more often than its count. Empty when the set is empty, the target
+// is not a positive value within the double range, the tolerance not in [0, 1), either has
+// more than MaxSignificantDigits digits, MaxParts is not 1 to 3 or Top is 0.
+std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set);
+
+} // namespace ohmpair

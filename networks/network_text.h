@@ -1,0 +1,32 @@
+// Networks and their values as people and programs read them: "1k3 ‖ 24k",
+// "1k + (2k2 ‖ 4k7)", exact values as fractions in lowest terms, topology names.
+#pragma once
+
+#include "exact_value.h"
+#include "network_search.h"
+#include "value_set.h"
+
+#include <string>
+#include <string_view>
+
+namespace ohmpair {
+
+// A resistor as an engineer writes it, the multiplier letter in place of the decimal
+// point: 20, 4k3, 24k, 10M, 1G, 4R7, 0R47, 1k0005.
+std::string ResistorText(MicroOhms value);
+
+// The network with ‖ (U+2016) for parallel: "4k7", "20 + 4k3", "1k3 ‖ 24k",
+// "1k + 2k + 3k", "1k ‖ 2k ‖ 3k", "1k + (2k2 ‖ 4k7)", "1k ‖ (2k2 + 4k7)".
+std::string NetworkText(const Network& network);
+
+// "single", "series", "parallel", "series3", "parallel3", "series-parallel",
+// "parallel-series".
+std::string_view TopologyName(Topology topology);
+
+// A value in ohms as an exact fraction in lowest terms: "4320", "1234567/1000".
+std::string ExactText(const ExactDecimal& ohms);
+
+// The network's exact value in ohms, in lowest terms.
+std::string ExactValueText(const Network& network);
+
+} // namespace ohmpair

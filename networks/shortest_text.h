@@ -1,0 +1,13 @@
+// The shortest decimal text that reads back to the same double. One function in a file of
+// its own: where the standard library has no floating-point std::to_chars (the WebAssembly
+// build), that file is swapped for another implementation of the same promise.
+#pragma once
+
+#include <string>
+
+namespace ohmpair {
+
+// "4320", "0.05", "-0.023142791020597082", "1e+15"; "inf", "-inf" and "nan" for those.
+std::string ShortestText(double value);
+
+} // namespace ohmpair

@@ -1,0 +1,227 @@
+// The best-network search on the cases people reported and on the rules of the list: exact
+// hits, stock counts, exclusions, topology filters, the range ends and the figures.
+#include "network_search.h"
+#include "network_text.h"
+
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ohmpair {
+namespace {
+
+constexpr MicroOhms Ohm = MicroOhmsPerOhm;
+
+ExactDecimal Decimal(const char* text) { return ReadExactValue(text, Quantity::Resistance).Value; }
+
+NetworkRequest Request(const char* target, Series series, int parts, std::size_t top = 5) {
+    NetworkRequest request;
+    request.Target = Decimal(target);
+    request.MaxParts = parts;
+    request.Top = top;
+    request.Tolerance = SeriesTolerance(series);
+    return request;
+}
+
+std::vector<std::string> Texts(const std::vector<NetworkResult>& results) {
+    std::vector<std::string> texts;
+    for (const NetworkResult& result : results)
+        texts.push_back(NetworkText(result.Net));
+    return texts;
+}
+
+struct BestRow {
+    const char* name;
+    const char* target;
+    Series series;
+    int parts;
+    TopologyFilter topologies;
+    const char* best;
+    double errorPercent;
+    friend void PrintTo(const BestRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// The reported targets where the historic walk is far off, and what the global search gives.
+const BestRow Best[] = {
+    {"ninety_at_e12_in_series", "90", Series::E12, 2, TopologyFilter::Any, "22 + 68", 0},
+    {"ninety_at_e12_parallel_only", "90", Series::E12, 2, TopologyFilter::Parallel, "180 \xE2\x80\x96 180",
+     0},
+    {"near_a_megohm_at_e96", "988k", Series::E96, 2, TopologyFilter::Any, "143k + 845k", 0},
+    {"near_a_megohm_parallel_only", "988k", Series::E96, 2, TopologyFilter::Parallel,
+     "1M13 \xE2\x80\x96 7M87", 0.012370670265407108},
+    {"a_value_of_the_series_alone", "953k", Series::E96, 2, TopologyFilter::Any, "953k", 0},
+    {"just_below_the_top_value", "9.99M", Series::E24, 2, TopologyFilter::Any, "10M", 0.1001001001001001},
+    {"a_small_series_correction", "4321", Series::E24, 2, TopologyFilter::Any, "20 + 4k3",
+     -0.023142791020597082},
+    {"an_e96_value_as_a_whole_decimal", "845k", Series::E96, 1, TopologyFilter::Any, "845k", 0},
+    {"one_resistor_nearest_value", "4k5", Series::E24, 1, TopologyFilter::Any, "4k3", -4.444444444444445},
+    {"three_parts_mixed_network", "1234.567", Series::E24, 3, TopologyFilter::Any,
+     "1k5 \xE2\x80\x96 7k5 \xE2\x80\x96 100k", 7.30000532900389e-05},
+};
+
+class BestNetwork : public testing::TestWithParam<BestRow> {};
+
+TEST_P(BestNetwork, ranks_first) {
+    const BestRow& row = GetParam();
+    NetworkRequest request = Request(row.target, row.series, row.parts);
+    request.Topologies = row.topologies;
+    const std::vector<NetworkResult> results = SearchBestNetworks(request, SeriesValues(row.series, {}));
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(NetworkText(results[0].Net), row.best);
+    EXPECT_EQ(results[0].Figures.ErrorPercent, row.errorPercent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, BestNetwork, testing::ValuesIn(Best), RowName{});
+
+TEST(BestNetworkFigures, match_the_published_example) {
+    const auto results = SearchBestNetworks(Request("4321", Series::E24, 2), SeriesValues(Series::E24, {}));
+    ASSERT_FALSE(results.empty());
+    const NetworkResult& best = results[0];
+    EXPECT_EQ(best.Net.Kind, Topology::Series);
+    EXPECT_EQ(best.Net.Resistors[0], 20 * Ohm);
+    EXPECT_EQ(best.Net.Resistors[1], 4300 * Ohm);
+    EXPECT_EQ(best.Figures.Value, 4320);
+    EXPECT_EQ(best.Figures.WorstLow, 4104);
+    EXPECT_EQ(best.Figures.WorstHigh, 4536);
+    EXPECT_NEAR(best.Figures.SpreadPercent, 4.97690568446338, 1e-12);
+    EXPECT_EQ(ExactValueText(best.Net), "4320");
+}
+
+TEST(BestNetworkFigures, equal_parallel_pair_spreads_less_than_one_resistor) {
+    NetworkRequest request = Request("90", Series::E12, 2);
+    request.Topologies = TopologyFilter::Parallel;
+    const auto results = SearchBestNetworks(request, SeriesValues(Series::E12, {}));
+    ASSERT_FALSE(results.empty());
+    // t / sqrt(2) with t = 10 %.
+    EXPECT_NEAR(results[0].Figures.SpreadPercent, 10 / std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(results[0].Figures.Value, 90);
+    EXPECT_EQ(results[0].Figures.ErrorPercent, 0);
+}
+
+TEST(BestNetworkList, lists_ties_by_parts_topology_then_values) {
+    const auto results = SearchBestNetworks(Request("90", Series::E12, 2), SeriesValues(Series::E12, {}));
+    EXPECT_EQ(Texts(results), (std::vector<std::string>{"22 + 68", "180 \xE2\x80\x96 180", "8R2 + 82",
+                                                        "150 \xE2\x80\x96 220", "100 \xE2\x80\x96 820"}));
+}
+
+TEST(BestNetworkList, single_value_counts_under_every_topology) {
+    for (const TopologyFilter filter :
+         {TopologyFilter::Any, TopologyFilter::Series, TopologyFilter::Parallel}) {
+        NetworkRequest request = Request("953k", Series::E96, 3, 1);
+        request.Topologies = filter;
+        const auto results = SearchBestNetworks(request, SeriesValues(Series::E96, {}));
+        ASSERT_EQ(results.size(), 1U);
+        EXPECT_EQ(NetworkText(results[0].Net), "953k");
+    }
+}
+
+TEST(BestNetworkList, filters_keep_their_own_topologies) {
+    NetworkRequest request = Request("1234.567", Series::E24, 3, 40);
+    request.Topologies = TopologyFilter::Series;
+    for (const NetworkResult& result : SearchBestNetworks(request, SeriesValues(Series::E24, {})))
+        EXPECT_TRUE(result.Net.Kind == Topology::Single || result.Net.Kind == Topology::Series ||
+                    result.Net.Kind == Topology::Series3);
+    request.Topologies = TopologyFilter::Parallel;
+    for (const NetworkResult& result : SearchBestNetworks(request, SeriesValues(Series::E24, {})))
+        EXPECT_TRUE(result.Net.Kind == Topology::Single || result.Net.Kind == Topology::Parallel ||
+                    result.Net.Kind == Topology::Parallel3);
+}
+
+TEST(BestNetworkStock, one_piece_on_hand_gives_no_pair_of_it) {
+    const std::vector<StockEntry> one = {{10'000 * Ohm, 1}, {22'000 * Ohm, 1}};
+    NetworkRequest request = Request("5k", Series::E24, 2);
+    request.Topologies = TopologyFilter::Parallel;
+    const auto results = SearchBestNetworks(request, StockValues(one, {}));
+    EXPECT_EQ(Texts(results), (std::vector<std::string>{"10k \xE2\x80\x96 22k", "10k", "22k"}));
+
+    const std::vector<StockEntry> two = {{10'000 * Ohm, 2}, {22'000 * Ohm, 1}};
+    const auto withTwo = SearchBestNetworks(request, StockValues(two, {}));
+    ASSERT_FALSE(withTwo.empty());
+    EXPECT_EQ(NetworkText(withTwo[0].Net), "10k \xE2\x80\x96 10k");
+}
+
+TEST(BestNetworkStock, three_of_a_value_need_three_pieces) {
+    const std::vector<StockEntry> stock = {{1000 * Ohm, 2}};
+    const auto results = SearchBestNetworks(Request("3k", Series::E24, 3, 10), StockValues(stock, {}));
+    EXPECT_EQ(Texts(results), (std::vector<std::string>{"1k + 1k", "1k", "1k \xE2\x80\x96 1k"}));
+}
+
+TEST(BestNetworkExclusions, drop_a_value_even_the_target) {
+    const std::vector<MicroOhms> excluded = {953'000 * Ohm};
+    const ValueSet set = Excluding(SeriesValues(Series::E96, {}), excluded);
+    const auto results = SearchBestNetworks(Request("953k", Series::E96, 2), set);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(NetworkText(results[0].Net), "147k + 806k");
+    for (const NetworkResult& result : results)
+        for (const MicroOhms r : result.Net.Resistors)
+            EXPECT_NE(r, 953'000 * Ohm);
+}
+
+TEST(BestNetworkRange, both_ends_are_values_of_the_set) {
+    const ValueSet set = SeriesValues(Series::E24, {});
+    auto results = SearchBestNetworks(Request("1", Series::E24, 1, 1), set);
+    ASSERT_EQ(results.size(), 1U);
+    EXPECT_EQ(NetworkText(results[0].Net), "1");
+    results = SearchBestNetworks(Request("10M", Series::E24, 1, 1), set);
+    ASSERT_EQ(results.size(), 1U);
+    EXPECT_EQ(NetworkText(results[0].Net), "10M");
+}
+
+TEST(BestNetworkRange, targets_beyond_the_values_rank_by_value) {
+    const ValueSet set = SeriesValues(Series::E12, {});
+    EXPECT_EQ(Texts(SearchBestNetworks(Request("1e300", Series::E12, 2, 3), set)),
+              (std::vector<std::string>{"10M + 10M", "8M2 + 10M", "6M8 + 10M"}));
+    EXPECT_EQ(Texts(SearchBestNetworks(Request("1e-300", Series::E12, 2, 3), set)),
+              (std::vector<std::string>{"1 \xE2\x80\x96 1", "1 \xE2\x80\x96 1R2", "1 \xE2\x80\x96 1R5"}));
+}
+
+TEST(BestNetworkRange, milliohm_values_at_the_low_end) {
+    const ValueSet set = SeriesValues(Series::E24, {LowestValue, Ohm});
+    const auto results = SearchBestNetworks(Request("0.01", Series::E24, 1, 1), set);
+    ASSERT_EQ(results.size(), 1U);
+    EXPECT_EQ(NetworkText(results[0].Net), "0R01");
+}
+
+struct NothingRow {
+    const char* name;
+    const char* target;
+    int parts;
+    std::size_t top;
+    bool emptySet;
+    friend void PrintTo(const NothingRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const NothingRow Nothing[] = {
+    {"empty_set", "100", 2, 5, true},         {"zero_target", "0", 2, 5, false},
+    {"negative_target", "-100", 2, 5, false}, {"beyond_double_target", "1e400", 2, 5, false},
+    {"no_parts", "100", 0, 5, false},         {"four_parts", "100", 4, 5, false},
+    {"top_zero", "100", 2, 0, false},
+};
+
+class NothingFound : public testing::TestWithParam<NothingRow> {};
+
+TEST_P(NothingFound, answers_an_empty_list) {
+    const NothingRow& row = GetParam();
+    const ValueSet set = row.emptySet ? ValueSet{} : SeriesValues(Series::E24, {});
+    EXPECT_TRUE(SearchBestNetworks(Request(row.target, Series::E24, row.parts, row.top), set).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, NothingFound, testing::ValuesIn(Nothing), RowName{});
+
+TEST(BestNetworkList, top_lists_that_many_distinct_networks) {
+    const auto results =
+        SearchBestNetworks(Request("4321", Series::E192, 3, 1000), SeriesValues(Series::E192, {}));
+    ASSERT_EQ(results.size(), 1000U);
+    std::vector<std::string> texts = Texts(results);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
+}
+
+} // namespace
+} // namespace ohmpair

@@ -1,0 +1,139 @@
+// Texts of resistors and networks, exact fractions, and the exact arithmetic behind them:
+// the nearest double of a fraction, lowest terms, shortest round-trip numbers.
+#include "exact_number.h"
+#include "network_text.h"
+#include "shortest_text.h"
+
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace ohmpair {
+namespace {
+
+constexpr MicroOhms Ohm = MicroOhmsPerOhm;
+
+TEST(ResistorText, writes_the_letter_in_place_of_the_point) {
+    EXPECT_EQ(ResistorText(20 * Ohm), "20");
+    EXPECT_EQ(ResistorText(4300 * Ohm), "4k3");
+    EXPECT_EQ(ResistorText(24'000 * Ohm), "24k");
+    EXPECT_EQ(ResistorText(1000 * Ohm), "1k");
+    EXPECT_EQ(ResistorText(10'000'000 * Ohm), "10M");
+    EXPECT_EQ(ResistorText(1'130'000 * Ohm), "1M13");
+    EXPECT_EQ(ResistorText(HighestValue), "1G");
+    EXPECT_EQ(ResistorText(4'700'000), "4R7");
+    EXPECT_EQ(ResistorText(470'000), "0R47");
+    EXPECT_EQ(ResistorText(10'000), "0R01");
+    EXPECT_EQ(ResistorText(1'000'500'000), "1k0005");
+    EXPECT_EQ(ResistorText(999 * Ohm), "999");
+}
+
+TEST(NetworkText, writes_each_topology_as_an_engineer_does) {
+    EXPECT_EQ(NetworkText({Topology::Single, {4700 * Ohm, 0, 0}}), "4k7");
+    EXPECT_EQ(NetworkText({Topology::Series, {20 * Ohm, 4300 * Ohm, 0}}), "20 + 4k3");
+    EXPECT_EQ(NetworkText({Topology::Parallel, {1300 * Ohm, 24'000 * Ohm, 0}}), "1k3 \xE2\x80\x96 24k");
+    EXPECT_EQ(NetworkText({Topology::Series3, {1000 * Ohm, 2000 * Ohm, 3000 * Ohm}}), "1k + 2k + 3k");
+    EXPECT_EQ(NetworkText({Topology::Parallel3, {1000 * Ohm, 2000 * Ohm, 3000 * Ohm}}),
+              "1k \xE2\x80\x96 2k \xE2\x80\x96 3k");
+    EXPECT_EQ(NetworkText({Topology::SeriesParallel, {1000 * Ohm, 2200 * Ohm, 4700 * Ohm}}),
+              "1k + (2k2 \xE2\x80\x96 4k7)");
+    EXPECT_EQ(NetworkText({Topology::ParallelSeries, {1000 * Ohm, 2200 * Ohm, 4700 * Ohm}}),
+              "1k \xE2\x80\x96 (2k2 + 4k7)");
+    EXPECT_EQ(TopologyName(Topology::SeriesParallel), "series-parallel");
+    EXPECT_EQ(TopologyName(Topology::ParallelSeries), "parallel-series");
+    EXPECT_EQ(TopologyName(Topology::Series3), "series3");
+}
+
+struct ExactTextRow {
+    const char* name;
+    const char* value;
+    const char* expected;
+    friend void PrintTo(const ExactTextRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const ExactTextRow ExactTexts[] = {
+    {"whole", "4321", "4321"},
+    {"thousandths", "1234.567", "1234567/1000"},
+    {"one_tenth", "0.1", "1/10"},
+    {"halves_reduce", "2.5", "5/2"},
+    {"fifths_reduce", "0.4", "2/5"},
+    {"kilo", "4k7", "4700"},
+    {"large", "1e30", "1000000000000000000000000000000"},
+};
+
+class ExactTextRows : public testing::TestWithParam<ExactTextRow> {};
+
+TEST_P(ExactTextRows, is_in_lowest_terms) {
+    const ExactTextRow& row = GetParam();
+    EXPECT_EQ(ExactText(ReadExactValue(row.value, Quantity::Resistance).Value), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ExactTextRows, testing::ValuesIn(ExactTexts), RowName{});
+
+TEST(ExactValueText, gives_the_network_value_in_ohms) {
+    EXPECT_EQ(ExactValueText({Topology::Series, {20 * Ohm, 4300 * Ohm, 0}}), "4320");
+    EXPECT_EQ(ExactValueText({Topology::Parallel, {1'130'000 * Ohm, 7'870'000 * Ohm, 0}}), "8893100/9");
+    EXPECT_EQ(ExactValueText({Topology::Parallel, {180 * Ohm, 180 * Ohm, 0}}), "90");
+    EXPECT_EQ(ExactValueText({Topology::Single, {470'000, 0, 0}}), "47/100");
+}
+
+TEST(NearestDouble, rounds_fractions_correctly) {
+    // Against strtod, which rounds the same decimals correctly.
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::uint64_t> digits(1, 999'999'999'999'999'999ULL);
+    std::uniform_int_distribution<unsigned> places(0, 40);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t numerator = digits(random);
+        const unsigned power = places(random);
+        const double expected =
+            std::strtod((std::to_string(numerator) + "e-" + std::to_string(power)).c_str(), nullptr);
+        EXPECT_EQ(NearestDouble({BigUnsigned(numerator), BigUnsigned::PowerOfTen(power)}), expected)
+            << numerator << "e-" << power;
+    }
+    // Exactly halfway between two doubles: ties go to the even one.
+    const BigUnsigned twoTo53 = BigUnsigned(1) << 53;
+    EXPECT_EQ(NearestDouble({twoTo53 + BigUnsigned(1), BigUnsigned(1)}), 9007199254740992.0);
+    EXPECT_EQ(NearestDouble({twoTo53 + BigUnsigned(3), BigUnsigned(1)}), 9007199254740996.0);
+    EXPECT_EQ(NearestDouble({BigUnsigned(1), BigUnsigned(3)}), 1.0 / 3.0);
+    EXPECT_EQ(NearestDouble({BigUnsigned(0), BigUnsigned(3)}), 0.0);
+}
+
+TEST(BigUnsigned, multiplies_divides_and_prints_exactly) {
+    const BigUnsigned big = BigUnsigned::PowerOfTen(40) + BigUnsigned(12345);
+    EXPECT_EQ(big.ToDecimal(), "10000000000000000000000000000000000012345");
+    EXPECT_EQ((big * big).ToDecimal(),
+              "100000000000000000000000000000000000246900000000000000000000000000000000152399025");
+    BigUnsigned quotient;
+    BigUnsigned remainder;
+    DivideWithRemainder(big * big + BigUnsigned(7), big, quotient, remainder);
+    EXPECT_EQ(quotient, big);
+    EXPECT_EQ(remainder, BigUnsigned(7));
+    EXPECT_EQ(Gcd(BigUnsigned(4320) * big, BigUnsigned(1000) * big), BigUnsigned(40) * big);
+    EXPECT_EQ(BigUnsigned::FromDecimal("00123"), BigUnsigned(123));
+    EXPECT_EQ((big << 100) >> 100, big);
+    EXPECT_EQ(FractionText({BigUnsigned(1234567), BigUnsigned(1000)}), "1234567/1000");
+    EXPECT_EQ(FractionText({BigUnsigned(8640), BigUnsigned(2)}), "4320");
+    EXPECT_EQ(CompareFractions(BigUnsigned(1), BigUnsigned(3), BigUnsigned(2), BigUnsigned(6)), 0);
+    EXPECT_EQ(CompareFractions(BigUnsigned(1), BigUnsigned(3), BigUnsigned(1), BigUnsigned(2)), -1);
+}
+
+TEST(ShortestText, reads_back_to_the_same_double) {
+    EXPECT_EQ(ShortestText(4320), "4320");
+    EXPECT_EQ(ShortestText(0.05), "0.05");
+    EXPECT_EQ(ShortestText(-0.023142791020597082), "-0.023142791020597082");
+    EXPECT_EQ(ShortestText(1e15), "1e+15");
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 1000; ++i) {
+        const double value = any(random);
+        EXPECT_EQ(std::strtod(ShortestText(value).c_str(), nullptr), value);
+    }
+}
+
+} // namespace
+} // namespace ohmpair
