@@ -341,14 +341,14 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
     const bool current = target.Vin.has_value();
     std::vector<std::string> heading = {"rank", "Rtop", "Rbottom", "ratio", "error %", "worst-case ratio"};
     if (voltage) {
-        heading.push_back("Vout V");
-        heading.push_back("Vout band V");
+        heading.emplace_back("Vout V");
+        heading.emplace_back("Vout band V");
     }
     heading.push_back(Cat({"total ", OhmText}));
     if (current) {
-        heading.push_back("current A");
-        heading.push_back("P top W");
-        heading.push_back("P bottom W");
+        heading.emplace_back("current A");
+        heading.emplace_back("P top W");
+        heading.emplace_back("P bottom W");
     }
     std::vector<std::vector<std::string>> rows = {heading};
     for (std::size_t r = 0; r < results.size(); ++r) {
