@@ -14,7 +14,11 @@ It shows the resulting resistance, both resistors, the error of the pair
 itself and the worst case with the two resistors at opposite ends of their
 tolerance. The package holds the desktop program, ohmpair, and its
 command-line companion, ohmpair-cli, which gives the same answers to scripts
-as plain rows or JSON.")
+as plain rows or JSON.
+
+Ohmpair Finder, ohmpair-finder, is a second window for the best network of
+one to three resistors and the best voltage divider, from any E series or a
+stock list, updated as you type.")
 set(CPACK_PACKAGE_VERSION "${OHMPAIR_VERSION_TEXT}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

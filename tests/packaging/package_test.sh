@@ -9,6 +9,7 @@ set -euo pipefail
 build=$1
 source=$2
 app=io.github.ohmpair.Ohmpair
+finder=io.github.ohmpair.OhmpairFinder
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,14 +17,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop-file-validate "$source/resources/$app.desktop" || fail "desktop entry does not validate"
 appstreamcli validate --no-net --pedantic "$build/resources/$app.metainfo.xml" || fail "metainfo does not validate"
 grep -q '<release version="1.00"' "$build/resources/$app.metainfo.xml" || fail "metainfo lacks the 1.00 release"
+desktop-file-validate "$source/resources/$finder.desktop" || fail "finder's desktop entry does not validate"
+appstreamcli validate --no-net --pedantic "$build/finder/$finder.metainfo.xml" || fail "finder's metainfo does not validate"
+grep -q '<release version="1.00"' "$build/finder/$finder.metainfo.xml" || fail "finder's metainfo lacks the 1.00 release"
 
 cmake --install "$build" --prefix "$work/usr" > /dev/null
 for file in bin/ohmpair bin/ohmpair-cli share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
-    share/icons/hicolor/32x32/apps/$app.png share/icons/hicolor/128x128/apps/$app.png; do
+    share/icons/hicolor/32x32/apps/$app.png share/icons/hicolor/128x128/apps/$app.png \
+    bin/ohmpair-finder share/applications/$finder.desktop share/metainfo/$finder.metainfo.xml \
+    share/icons/hicolor/32x32/apps/$finder.png share/icons/hicolor/128x128/apps/$finder.png \
+    share/icons/hicolor/256x256/apps/$finder.png; do
     [ -f "$work/usr/$file" ] || fail "install lacks $file"
 done
 file "$work/usr/share/icons/hicolor/32x32/apps/$app.png" | grep -q '32 x 32' || fail "icon is not 32 x 32"
 file "$work/usr/share/icons/hicolor/128x128/apps/$app.png" | grep -q '128 x 128' || fail "large icon is not 128 x 128"
+file "$work/usr/share/icons/hicolor/256x256/apps/$finder.png" | grep -q '256 x 256' || fail "finder's icon is not 256 x 256"
 [ "$("$work/usr/bin/ohmpair-cli" --version)" = "ohmpair-cli 1.00" ] || fail "installed ohmpair-cli has the wrong version"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > /dev/null) || fail "cpack failed"
@@ -62,7 +70,9 @@ for file in usr/bin/ohmpair usr/bin/ohmpair-cli usr/share/applications/$app.desk
     usr/share/metainfo/$app.metainfo.xml usr/share/icons/hicolor/32x32/apps/$app.png \
     usr/share/doc/ohmpair/copyright usr/share/doc/ohmpair/changelog.gz \
     usr/share/man/man1/ohmpair.1.gz usr/share/man/man1/ohmpair-cli.1.gz \
-    usr/share/bash-completion/completions/ohmpair-cli; do
+    usr/share/bash-completion/completions/ohmpair-cli \
+    usr/bin/ohmpair-finder usr/share/applications/$finder.desktop usr/share/metainfo/$finder.metainfo.xml \
+    usr/share/icons/hicolor/128x128/apps/$finder.png usr/share/man/man1/ohmpair-finder.1.gz; do
     [ -f "$root/$file" ] || fail "package lacks /$file"
 done
 "$root/usr/bin/ohmpair-cli" pair 1234 --tolerance 10% | grep -qx 'Resulting R: 1231.579 Ω' ||
@@ -79,7 +89,7 @@ zcat "$doc/changelog.gz" | head -1 | grep -q '^ohmpair (1\.00) ' || fail "change
 
 # man finds both pages by name and renders them without a warning; the page of ohmpair-cli
 # names every command and option of the packaged program's --help.
-for page in ohmpair ohmpair-cli; do
+for page in ohmpair ohmpair-cli ohmpair-finder; do
     LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=100 MANPAGER=cat PAGER=cat \
         man --warnings "$page" > "$work/$page.txt" 2> "$work/$page.err" || fail "man $page fails"
     [ ! -s "$work/$page.err" ] || fail "man $page warns: $(cat "$work/$page.err")"

@@ -1,0 +1,48 @@
+// The Divider tab's typed texts read into one divider search request over one value set, or
+// the problem of each field that cannot be read. No Qt widgets: plain values in and out.
+#pragma once
+
+#include "divider_search.h"
+#include "network_query.h"
+
+#include <QString>
+
+namespace ohmpair {
+
+enum class DividerGiven { Ratio, VinVout, VrefVout };
+enum class DividerLimit { Total, Current };
+
+struct DividerForm {
+    DividerGiven Given = DividerGiven::Ratio;
+    QString Ratio; // "0.33" or "1/3"
+    QString Vin, Vout, Vref;
+    ValueSource Source;
+    int PartsPerLeg = 1;
+    DividerLimit Limit = DividerLimit::Total;
+    QString TotalMin;   // empty: 1 kΩ
+    QString TotalMax;   // empty: 1 MΩ
+    QString MaxCurrent; // needs Vin
+    QString Tolerance;  // empty: the series' own class, or StockTolerance
+    int Top = 10;
+};
+
+struct DividerQuery {
+    DividerRequest Request;
+    ValueSet Set;
+    bool Given = false;    // false: the ratio's fields are not all filled in; nothing to search
+    double TargetVout = 0; // volts, when Vout was typed
+    QString RatioProblem, VinProblem, VoutProblem, VrefProblem, TotalMinProblem, TotalMaxProblem,
+        CurrentProblem, ToleranceProblem, SetProblem;
+    bool Ok() const {
+        return RatioProblem.isEmpty() && VinProblem.isEmpty() && VoutProblem.isEmpty() &&
+               VrefProblem.isEmpty() && TotalMinProblem.isEmpty() && TotalMaxProblem.isEmpty() &&
+               CurrentProblem.isEmpty() && ToleranceProblem.isEmpty() && SetProblem.isEmpty();
+    }
+};
+
+DividerQuery ReadDividerForm(const DividerForm& form);
+
+// A plain ratio "0.33", or "part/whole" such as "1/3".
+FieldReading<Fraction> ReadRatio(const QString& text);
+
+} // namespace ohmpair

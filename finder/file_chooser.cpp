@@ -1,0 +1,17 @@
+#include "file_chooser.h"
+
+#include <QFileDialog>
+
+namespace ohmpair {
+
+QString DialogFileChooser::OpenStockFile(QWidget* parent, const QString& start) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Stock File"), start,
+                                        QStringLiteral("Stock lists (*.txt *.csv *.stock);;All files (*)"));
+}
+
+QString DialogFileChooser::SaveCsvFile(QWidget* parent, const QString& start) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), start,
+                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+}
+
+} // namespace ohmpair

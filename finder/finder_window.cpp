@@ -1,0 +1,193 @@
+#include "finder_window.h"
+
+#include "divider_tab.h"
+#include "file_chooser.h"
+#include "network_tab.h"
+#include "result_table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace ohmpair {
+
+namespace {
+
+// Marks a settings file as ours; a file without it, or with another, is not read.
+const QString FormatKey = QStringLiteral("finder/format");
+constexpr int Format = 1;
+
+bool Readable(const QSettings& settings) {
+    const QVariant format = settings.value(FormatKey);
+    return settings.status() == QSettings::NoError && format.toString() == QString::number(Format);
+}
+
+} // namespace
+
+QString DefaultSettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ohmpair/finder.conf");
+}
+
+FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWidget* parent)
+    : QMainWindow(parent), settingsPath_(settingsPath), files_(files), tabs_(new QTabWidget(this)),
+      network_(new NetworkTab(files)), divider_(new DividerTab(files)),
+      copy_(new QAction(QStringLiteral("&Copy Result"), this)),
+      copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
+      export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
+    setWindowTitle(QStringLiteral("Ohmpair Finder"));
+    setObjectName(QStringLiteral("FinderWindow"));
+    tabs_->addTab(network_, QStringLiteral("&Network"));
+    tabs_->addTab(divider_, QStringLiteral("&Divider"));
+    setCentralWidget(tabs_);
+
+    copy_->setShortcut(QKeySequence::Copy);
+    copyTable_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    auto* quit = new QAction(QStringLiteral("&Quit"), this);
+    quit->setShortcut(QKeySequence::Quit);
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(export_);
+    file->addSeparator();
+    file->addAction(quit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(copy_);
+    edit->addAction(copyTable_);
+
+    connect(copy_, &QAction::triggered, this, &FinderWindow::CopySelected);
+    connect(copyTable_, &QAction::triggered, this, &FinderWindow::CopyTable);
+    connect(export_, &QAction::triggered, this, &FinderWindow::ExportCsv);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
+    statusBar()->showMessage(QStringLiteral("Type a target to see the best networks"));
+
+    // The status line counts the results of the tab on view.
+    connect(network_, &NetworkTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(divider_, &DividerTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(tabs_, &QTabWidget::currentChanged, this, &FinderWindow::ShowCount);
+    resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 72, fontMetrics().height() * 40)));
+    RestoreSettings();
+}
+
+void FinderWindow::ShowCount() {
+    const int rows = CurrentModel().rowCount();
+    if (rows == 0)
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QStringLiteral("%1 best %2, best first")
+                                     .arg(rows)
+                                     .arg(tabs_->currentWidget() == divider_ ? QStringLiteral("dividers")
+                                                                             : QStringLiteral("networks")));
+}
+
+QString FinderWindow::Status() const { return statusBar()->currentMessage(); }
+
+const ResultTableModel& FinderWindow::CurrentModel() const {
+    return tabs_->currentWidget() == divider_ ? divider_->Model() : network_->Model();
+}
+
+QTableView* FinderWindow::CurrentTable() const {
+    return tabs_->currentWidget() == divider_ ? divider_->Table() : network_->Table();
+}
+
+void FinderWindow::CopySelected() {
+    const QModelIndex current = CurrentTable()->currentIndex();
+    const ResultTable& table = CurrentModel().Table();
+    if (!current.isValid() || current.row() >= static_cast<int>(table.Rows.size())) {
+        statusBar()->showMessage(QStringLiteral("No result selected"));
+        return;
+    }
+    const QString line = table.Rows[static_cast<std::size_t>(current.row())].Line;
+    QApplication::clipboard()->setText(line);
+    statusBar()->showMessage(QStringLiteral("Copied: ") + line);
+}
+
+void FinderWindow::CopyTable() {
+    const ResultTable& table = CurrentModel().Table();
+    if (table.Rows.empty()) {
+        statusBar()->showMessage(QStringLiteral("No results to copy"));
+        return;
+    }
+    QApplication::clipboard()->setText(TabSeparated(table));
+    statusBar()->showMessage(QStringLiteral("Copied %1 rows").arg(table.Rows.size()));
+}
+
+void FinderWindow::ExportCsv() {
+    if (CurrentModel().Table().Rows.empty()) {
+        statusBar()->showMessage(QStringLiteral("No results to export"));
+        return;
+    }
+    const QString start =
+        lastExport_.isEmpty() ? QDir::homePath() + QStringLiteral("/results.csv") : lastExport_;
+    const QString path = files_.SaveCsvFile(this, start);
+    if (!path.isEmpty())
+        WriteCsv(path);
+}
+
+bool FinderWindow::WriteCsv(const QString& path) {
+    // QSaveFile writes beside the target and renames only a complete file over it.
+    QSaveFile file(path);
+    const QByteArray text = CommaSeparated(CurrentModel().Table()).toUtf8();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        statusBar()->showMessage(
+            QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    lastExport_ = path;
+    statusBar()->showMessage(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void FinderWindow::RestoreSettings() {
+    if (settingsPath_.isEmpty() || !QFile::exists(settingsPath_))
+        return;
+    const QSettings settings(settingsPath_, QSettings::IniFormat);
+    if (!Readable(settings))
+        return; // damaged or not ours: start as on a first run
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    bool ok = false;
+    const int tab = settings.value(QStringLiteral("window/tab")).toInt(&ok);
+    if (ok && tab >= 0 && tab < tabs_->count())
+        tabs_->setCurrentIndex(tab);
+    network_->Restore(settings);
+    divider_->Restore(settings);
+}
+
+void FinderWindow::SaveSettings() const {
+    if (settingsPath_.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(settingsPath_).absolutePath());
+    {
+        // A damaged or foreign file is replaced, not patched.
+        const QSettings existing(settingsPath_, QSettings::IniFormat);
+        if (QFile::exists(settingsPath_) && !Readable(existing))
+            QFile::remove(settingsPath_);
+    }
+    QSettings settings(settingsPath_, QSettings::IniFormat);
+    settings.setValue(FormatKey, Format);
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/tab"), tabs_->currentIndex());
+    network_->Save(settings);
+    divider_->Save(settings);
+    settings.sync();
+}
+
+void FinderWindow::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    event->accept();
+}
+
+} // namespace ohmpair

@@ -1,0 +1,72 @@
+// The finder's main window: the Network and Divider tabs, the copy and export actions, a
+// status line, and the settings file that brings back the inputs, the tab and the window's
+// place between runs.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QTabWidget;
+class QTableView;
+
+namespace ohmpair {
+
+class DividerTab;
+class FileChooser;
+class NetworkTab;
+class ResultTableModel;
+
+class FinderWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // `settingsPath`: the settings file read now and written when the window closes; empty
+    // keeps nothing.
+    FinderWindow(const QString& settingsPath, FileChooser& files, QWidget* parent = nullptr);
+
+    QTabWidget* Tabs() const { return tabs_; }
+    NetworkTab* Network() const { return network_; }
+    DividerTab* Divider() const { return divider_; }
+    QAction* CopyAction() const { return copy_; }
+    QAction* CopyTableAction() const { return copyTable_; }
+    QAction* ExportAction() const { return export_; }
+
+    // The status line's message.
+    QString Status() const;
+
+    // The selected result as one line on the clipboard.
+    void CopySelected();
+    // Every row under a header, tab-separated, on the clipboard.
+    void CopyTable();
+    // Asks for a file name and writes the rows as CSV there.
+    void ExportCsv();
+    // Writes the rows as CSV to the path; a failure is reported in the status line and leaves
+    // nothing under that name. True when written.
+    bool WriteCsv(const QString& path);
+
+    void SaveSettings() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void RestoreSettings();
+    void ShowCount();
+    const ResultTableModel& CurrentModel() const;
+    QTableView* CurrentTable() const;
+
+    QString settingsPath_;
+    FileChooser& files_;
+    QTabWidget* tabs_;
+    NetworkTab* network_;
+    DividerTab* divider_;
+    QAction* copy_;
+    QAction* copyTable_;
+    QAction* export_;
+    QString lastExport_;
+};
+
+// Where the settings live by default: the user's configuration folder.
+QString DefaultSettingsPath();
+
+} // namespace ohmpair

@@ -1,0 +1,227 @@
+// The finder's pieces below the window: figure texts, field readings, the schematic's own
+// reading of what it draws, the CSV and tab-separated forms, and the newest-only runner.
+#include "latest_only_runner.h"
+#include "network_text.h"
+#include "result_table.h"
+#include "result_texts.h"
+#include "schematic.h"
+#include "value_reading.h"
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <cmath>
+
+using namespace ohmpair;
+
+namespace {
+
+const QString Minus = QString(QChar(0x2212));
+
+Network Net(Topology kind, MicroOhms a, MicroOhms b = 0, MicroOhms c = 0) {
+    return {kind, {a * MicroOhmsPerOhm, b * MicroOhmsPerOhm, c * MicroOhmsPerOhm}};
+}
+
+} // namespace
+
+class FinderTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quantities_keep_six_digits_with_a_prefix_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ohms with a kept zero") << 1233.2016 << "1233.20 Ω";
+        QTest::newRow("kilo-ohms from ten thousand") << 47000.0 << "47.0000 kΩ";
+        QTest::newRow("mega-ohms") << 2.2e6 << "2.20000 MΩ";
+        QTest::newRow("giga-ohms") << 1e9 << "1.00000 GΩ";
+        QTest::newRow("milli-ohms below one") << 0.47 << "470.000 mΩ";
+        QTest::newRow("rounding that carries a digit") << 9999.996 << "10000.0 Ω";
+        QTest::newRow("zero") << 0.0 << "0.00000 Ω";
+        QTest::newRow("negative") << -12.5 << Minus + "12.5000 Ω";
+        QTest::newRow("not a number") << std::nan("") << "—";
+    }
+    void quantities_keep_six_digits_with_a_prefix() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(OhmsText(value), text);
+    }
+
+    void errors_have_two_digits_and_a_sign_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small negative") << -0.0647017 << Minus + "0.065 %";
+        QTest::newRow("positive") << 1.234 << "+1.2 %";
+        QTest::newRow("two whole digits") << 12.4 << "+12 %";
+        QTest::newRow("tiny") << 5.06e-5 << "+0.000051 %";
+        QTest::newRow("exact hit") << 0.0 << "exact";
+    }
+    void errors_have_two_digits_and_a_sign() {
+        QFETCH(double, percent);
+        QFETCH(QString, text);
+        QCOMPARE(ErrorText(percent), text);
+    }
+
+    void texts_ignore_the_desktop_locale() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString text = OhmsText(4.7);
+        QLocale::setDefault(before);
+        QCOMPARE(text, QStringLiteral("4.70000 Ω"));
+    }
+
+    void fields_read_values_or_name_their_problem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("problemStart");
+        QTest::newRow("rkm") << "4k7" << true << "";
+        QTest::newRow("with a prefixed unit") << "4.7 kΩ" << true << "";
+        QTest::newRow("ohm in words") << "4k7 ohm" << true << "";
+        QTest::newRow("exponent") << "4.7e3" << true << "";
+        QTest::newRow("a voltage") << "3.3 V" << false << "“3.3 V” is not a resistance";
+        QTest::newRow("letters") << "abc" << false << "“abc” is not a resistance";
+        QTest::newRow("zero") << "0" << false << "Must be above 0";
+        QTest::newRow("negative") << "-5" << false << "Must be above 0";
+        QTest::newRow("too many digits") << QString(70, QLatin1Char('1')) << false << "“1111";
+    }
+    void fields_read_values_or_name_their_problem() {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(QString, problemStart);
+        const FieldReading<ExactDecimal> reading = ReadPositive(text, Quantity::Resistance);
+        QCOMPARE(reading.Value.has_value(), readable);
+        if (readable)
+            QCOMPARE(reading.Problem, QString());
+        else
+            QVERIFY2(reading.Problem.startsWith(problemStart), qPrintable(reading.Problem));
+    }
+
+    void empty_fields_are_no_problem() {
+        const FieldReading<ExactDecimal> reading = ReadPositive(QStringLiteral("  "), Quantity::Resistance);
+        QVERIFY(!reading.Value);
+        QVERIFY(reading.Ok());
+    }
+
+    void tolerances_are_percentages_below_a_hundred_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fraction"); // Digits e Exponent, or empty when refused
+        QTest::newRow("plain") << "5"
+                               << "5e-2";
+        QTest::newRow("with a percent sign") << "0.5 %"
+                                             << "5e-3";
+        QTest::newRow("zero") << "0%"
+                              << "0e0";
+        QTest::newRow("a hundred") << "100"
+                                   << "";
+        QTest::newRow("a unit") << "5k"
+                                << "";
+        QTest::newRow("negative") << "-1"
+                                  << "";
+    }
+    void tolerances_are_percentages_below_a_hundred() {
+        QFETCH(QString, text);
+        QFETCH(QString, fraction);
+        const FieldReading<ExactDecimal> reading = ReadTolerance(text);
+        if (fraction.isEmpty()) {
+            QVERIFY(!reading.Value);
+            QVERIFY(!reading.Problem.isEmpty());
+            return;
+        }
+        QVERIFY2(reading.Value, qPrintable(reading.Problem));
+        QCOMPARE(QStringLiteral("%1e%2")
+                     .arg(QString::fromStdString(reading.Value->Digits))
+                     .arg(reading.Value->Exponent),
+                 fraction);
+    }
+
+    void value_lists_split_on_commas_and_blanks_but_keep_units() {
+        const FieldReading<std::vector<MicroOhms>> reading =
+            ReadValueList(QStringLiteral("4k7, 10k;1M 4.7 kΩ"));
+        QVERIFY2(reading.Value, qPrintable(reading.Problem));
+        const std::vector<MicroOhms> expected = {4700 * MicroOhmsPerOhm, 10000 * MicroOhmsPerOhm,
+                                                 1000000 * MicroOhmsPerOhm, 4700 * MicroOhmsPerOhm};
+        QVERIFY(*reading.Value == expected);
+        QVERIFY(ReadValueList(QStringLiteral("4k7, x")).Problem.contains(QStringLiteral("“x”")));
+    }
+
+    void schematic_reads_as_the_network_it_draws_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qlonglong>("a");
+        QTest::addColumn<qlonglong>("b");
+        QTest::addColumn<qlonglong>("c");
+        QTest::newRow("single") << int(Topology::Single) << 4700LL << 0LL << 0LL;
+        QTest::newRow("series") << int(Topology::Series) << 20LL << 4300LL << 0LL;
+        QTest::newRow("parallel") << int(Topology::Parallel) << 1300LL << 24000LL << 0LL;
+        QTest::newRow("three in series") << int(Topology::Series3) << 1000LL << 2000LL << 3000LL;
+        QTest::newRow("three in parallel") << int(Topology::Parallel3) << 1000LL << 2000LL << 3000LL;
+        QTest::newRow("series of a parallel pair")
+            << int(Topology::SeriesParallel) << 1000LL << 2200LL << 4700LL;
+        QTest::newRow("parallel of a series pair")
+            << int(Topology::ParallelSeries) << 1000LL << 2200LL << 4700LL;
+    }
+    void schematic_reads_as_the_network_it_draws() {
+        QFETCH(int, kind);
+        QFETCH(qlonglong, a);
+        QFETCH(qlonglong, b);
+        QFETCH(qlonglong, c);
+        const Network net = Net(static_cast<Topology>(kind), a, b, c);
+        SchematicWidget widget;
+        widget.SetSchematic(NetworkSchematic(net));
+        QCOMPARE(widget.Drawn(), QString::fromStdString(NetworkText(net)));
+        QCOMPARE(widget.DrawnValues().size(), PartCount(net.Kind));
+        QCOMPARE(widget.accessibleDescription(), widget.Drawn());
+        widget.resize(400, 150);
+        QImage image(widget.size(), QImage::Format_ARGB32);
+        widget.render(&image); // paints without fault at this size and a tiny one
+        widget.resize(20, 10);
+        widget.render(&image);
+    }
+
+    void divider_schematic_names_its_terminals() {
+        const QString drawn = SchematicText(
+            DividerSchematic(Net(Topology::Single, 10000), Net(Topology::Parallel, 4700, 4700)));
+        QCOMPARE(drawn, QStringLiteral("Vin, 10k, Vout, 4k7 ‖ 4k7, ground"));
+    }
+
+    void tables_copy_as_tab_separated_and_csv() {
+        ResultTable table;
+        table.Headers = {QStringLiteral("#"), QStringLiteral("Network")};
+        table.CsvHeaders = {QStringLiteral("rank"), QStringLiteral("network")};
+        table.Rows.push_back({{QStringLiteral("1"), QStringLiteral("1k ‖ 2k")},
+                              {},
+                              {QStringLiteral("1"), QStringLiteral("a,\"b\"")},
+                              false});
+        QCOMPARE(TabSeparated(table), QStringLiteral("#\tNetwork\n1\t1k ‖ 2k\n"));
+        QCOMPARE(CommaSeparated(table), QStringLiteral("rank,network\r\n1,\"a,\"\"b\"\"\"\r\n"));
+    }
+
+    void runner_shows_only_the_newest_request() {
+        LatestOnlyRunner runner;
+        QSemaphore release;
+        std::atomic<int> ran{0};
+        QStringList shown;
+        const auto job = [&](const QString& name, bool wait) {
+            return [&, name, wait] {
+                if (wait)
+                    release.acquire();
+                ++ran;
+                return LatestOnlyRunner::Show([&, name] { shown << name; });
+            };
+        };
+        QSignalSpy settled(&runner, &LatestOnlyRunner::Settled);
+        runner.Submit(job(QStringLiteral("first"), true));
+        runner.Submit(job(QStringLiteral("second"), false));
+        runner.Submit(job(QStringLiteral("third"), false));
+        QVERIFY(runner.Busy());
+        release.release();
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(shown, QStringList{QStringLiteral("third")});
+        QCOMPARE(ran.load(), 2); // the second never started
+        QVERIFY(!runner.Busy());
+    }
+};
+
+QTEST_MAIN(FinderTextsTest)
+#include "finder_texts_test.moc"

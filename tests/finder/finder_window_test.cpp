@@ -1,0 +1,208 @@
+// The finder window around its tabs: copying a result and the table, CSV export and its
+// failures, and the settings file that brings the inputs back, ignored when damaged.
+#include "finder_test_support.h"
+
+#include "divider_tab.h"
+#include "schematic.h"
+#include "value_field.h"
+#include "value_set_chooser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace ohmpair;
+using namespace ohmpair::testing;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A window with results for 1234 on view.
+bool OpenWith1234(FinderSession& session) {
+    if (!session.Open())
+        return false;
+    TypeInto(session.Network().Target()->Edit(), QStringLiteral("1234"));
+    return WaitForResults(session.Network()) && session.Network().Model().rowCount() == 10 &&
+           session.window->Status() == QStringLiteral("10 best networks, best first");
+}
+
+} // namespace
+
+class FinderWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ctrl_c_copies_the_selected_result_as_one_line() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        QTableView* table = session.Network().Table();
+        table->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1k3 ‖ 24k = 1233.20 Ω (−0.065 %)"));
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().startsWith(
+            session.Network().Model().index(1, 1).data().toString() + QStringLiteral(" = ")));
+    }
+
+    void ctrl_c_in_a_box_copies_the_box_text() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        QLineEdit* box = session.Network().Target()->Edit();
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1234"));
+    }
+
+    void copy_table_puts_every_row_under_a_header() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        QTest::keyClick(session.Network().Table(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QStringList lines =
+            QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0], QStringLiteral("#\tNetwork\tValue\tError\tWorst-case band\tSpread"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("1\t1k3 ‖ 24k\t1233.20 Ω\t−0.065 %\t")),
+                 qPrintable(lines[1]));
+    }
+
+    void export_writes_csv_to_the_chosen_file() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        session.files.csvPath = session.Path(QStringLiteral("out.csv"));
+        QTest::keyClick(session.window.get(), Qt::Key_E, Qt::ControlModifier);
+        const QList<QByteArray> lines = ReadAll(session.files.csvPath).split('\n');
+        QCOMPARE(
+            lines[0],
+            QByteArray("rank,network,value_ohm,error_percent,worst_low_ohm,worst_high_ohm,spread_percent\r"));
+        QVERIFY2(lines[1].startsWith("1,1k3 ‖ 24k,1233.201581027668,"), lines[1].constData());
+        QCOMPARE(lines.size(), 12); // ten rows and the empty piece after the last line end
+        QVERIFY(session.window->Status().startsWith(QStringLiteral("Wrote ")));
+    }
+
+    void a_failed_export_is_reported_and_leaves_no_file() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        const QString path = session.Path(QStringLiteral("no such folder/out.csv"));
+        QVERIFY(!session.window->WriteCsv(path));
+        QVERIFY2(session.window->Status().startsWith(QStringLiteral("Could not write ")),
+                 qPrintable(session.window->Status()));
+        QVERIFY(!QFile::exists(path));
+        // A file already there is not touched by a failed write either: a folder in the way.
+        const QString folder = session.Path(QStringLiteral("taken.csv"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!session.window->WriteCsv(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void settings_bring_back_inputs_tab_and_geometry() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("4k7"));
+        tab.Parts()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Parts(), Qt::Key_Down);
+        TypeInto(tab.Excluded()->Edit(), QStringLiteral("4k7"));
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_Down); // E48
+        session.window->resize(900, 640);
+        QVERIFY(WaitForResults(tab));
+        session.window->close();
+        session.window.reset();
+
+        QVERIFY(session.Open());
+        NetworkTab& again = session.Network();
+        QCOMPARE(again.Target()->Text(), QStringLiteral("4k7"));
+        QCOMPARE(again.Parts()->currentText(), QStringLiteral("3"));
+        QCOMPARE(again.Excluded()->Text(), QStringLiteral("4k7"));
+        QCOMPARE(again.ValueSet()->SeriesBox()->currentText(), QStringLiteral("E48"));
+        QCOMPARE(session.window->size(), QSize(900, 640));
+        QVERIFY(WaitForResults(again));
+        QVERIFY(again.Model().rowCount() > 0);
+        QVERIFY(!again.Model().index(0, 1).data().toString().contains(QStringLiteral("4k7 ")));
+    }
+
+    void settings_bring_back_the_divider_tab_and_its_inputs() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        QTest::keyClick(session.window.get(), Qt::Key_D, Qt::AltModifier);
+        DividerTab& tab = *session.window->Divider();
+        tab.GivenBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.GivenBox(), Qt::Key_Down);
+        TypeInto(tab.Vin()->Edit(), QStringLiteral("12"));
+        TypeInto(tab.Vout()->Edit(), QStringLiteral("5"));
+        tab.Parts()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Parts(), Qt::Key_Down);
+        QVERIFY(WaitForResults(tab));
+        session.window->close();
+        session.window.reset();
+
+        QVERIFY(session.Open());
+        DividerTab& again = *session.window->Divider();
+        QCOMPARE(session.window->Tabs()->currentWidget(), &again);
+        QCOMPARE(again.GivenBox()->currentText(), QStringLiteral("Vin and Vout"));
+        QCOMPARE(again.Vin()->Text(), QStringLiteral("12"));
+        QCOMPARE(again.Vout()->Text(), QStringLiteral("5"));
+        QCOMPARE(again.Parts()->currentText(), QStringLiteral("2"));
+        QVERIFY(again.Vin()->isVisibleTo(&again));
+        QVERIFY(WaitForResults(again));
+        QCOMPARE(again.Model().rowCount(), 10);
+    }
+
+    void a_stock_file_is_remembered() {
+        FinderSession session;
+        const QString stock = session.Path(QStringLiteral("stock.txt"));
+        QVERIFY(WriteFile(stock, "1k\n2k2\n"));
+        session.files.stockPath = stock;
+        QVERIFY(session.Open());
+        session.Network().ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(session.Network().ValueSet()->SeriesBox(), Qt::Key_End);
+        session.window->close();
+        session.window.reset();
+        session.files.stockPath.clear();
+        QVERIFY(session.Open());
+        QCOMPARE(session.Network().ValueSet()->StockPath(), stock);
+        QCOMPARE(session.files.opened, 1); // no dialog at start-up
+        QCOMPARE(session.Network().ValueSet()->SeriesBox()->currentText(), QStringLiteral("Stock file"));
+    }
+
+    void damaged_or_foreign_settings_are_ignored_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[[[\x01network/target=\x80\x81", 24);
+        QTest::newRow("a foreign program's file") << QByteArray("[network]\ntarget=999\nparts=3\n");
+        QTest::newRow("ours with wrong types") << QByteArray(
+            "[finder]\nformat=1\n[network]\ntarget=@Variant(\\0\\0\\0\\x7f\\0\\0)\nparts=banana\n"
+            "topology=99\ncount=-5\n[window]\ngeometry=@ByteArray(junk)\ntab=42\n");
+    }
+    void damaged_or_foreign_settings_are_ignored() {
+        QFETCH(QByteArray, content);
+        FinderSession session;
+        QVERIFY(WriteFile(session.SettingsPath(), content));
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        QCOMPARE(tab.Target()->Text(), QString());
+        QCOMPARE(tab.Parts()->currentText(), QStringLiteral("2"));
+        QCOMPARE(tab.Topologies()->currentIndex(), 0);
+        QCOMPARE(session.window->Tabs()->currentIndex(), 0);
+        // It still works, and its own settings replace the damaged file.
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().rowCount(), 10);
+        session.window->close();
+        session.window.reset();
+        QVERIFY(session.Open());
+        QCOMPARE(session.Network().Target()->Text(), QStringLiteral("1234"));
+    }
+};
+
+QTEST_MAIN(FinderWindowTest)
+#include "finder_window_test.moc"

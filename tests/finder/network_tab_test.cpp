@@ -1,0 +1,325 @@
+// The Network tab as a user drives it with the keyboard: typed targets to the engine's
+// ranking, unreadable values marked at their fields while the results stay, stock files,
+// the schematic and band of the selected result, reading order and accessible names.
+#include "finder_test_support.h"
+
+#include "band_bar.h"
+#include "network_text.h"
+#include "schematic.h"
+#include "value_field.h"
+#include "value_set_chooser.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
+
+using namespace ohmpair;
+using namespace ohmpair::testing;
+
+namespace {
+
+// The networks the engine ranks for a target over E24 with the tab's first settings.
+QStringList EngineRanking(const char* target, int parts = 2, std::size_t top = 10) {
+    NetworkRequest request;
+    request.Target = ReadExactValue(target, Quantity::Resistance).Value;
+    request.MaxParts = parts;
+    request.Top = top;
+    request.Tolerance = SeriesTolerance(Series::E24);
+    QStringList texts;
+    for (const NetworkResult& result : SearchBestNetworks(request, SeriesValues(Series::E24, {})))
+        texts << QString::fromStdString(NetworkText(result.Net));
+    return texts;
+}
+
+QStringList ShownNetworks(const NetworkTab& tab) {
+    QStringList texts;
+    for (int row = 0; row < tab.Model().rowCount(); ++row)
+        texts << tab.Model().index(row, 1).data().toString();
+    return texts;
+}
+
+QString AccessibleText(QObject* object, QAccessible::Text which) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(which) : QStringLiteral("<no interface>");
+}
+
+} // namespace
+
+class NetworkTabTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typing_a_target_shows_the_engines_ranking_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("digits") << "1234";
+        QTest::newRow("rkm") << "1k234";
+        QTest::newRow("prefix letter") << "1.234k";
+        QTest::newRow("exponent") << "1.234e3";
+        QTest::newRow("prefixed unit") << "1.234 kΩ";
+        QTest::newRow("ohm in words") << "1234 ohm";
+    }
+    void typing_a_target_shows_the_engines_ranking() {
+        QFETCH(QString, typed);
+        // State: a fresh window, nothing typed.
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        QCOMPARE(tab.Model().rowCount(), 0);
+        // Action: type the target; no button.
+        TypeInto(tab.Target()->Edit(), typed);
+        QVERIFY(WaitForResults(tab));
+        // Expected: the engine's top ten, best first, the best selected and drawn.
+        QCOMPARE(ShownNetworks(tab), EngineRanking("1234"));
+        QCOMPARE(tab.Model().index(0, 1).data().toString(), QStringLiteral("1k3 ‖ 24k"));
+        QCOMPARE(tab.Model().index(0, 2).data().toString(), QStringLiteral("1233.20 Ω"));
+        QCOMPARE(tab.Model().index(0, 3).data().toString(), QStringLiteral("−0.065 %"));
+        QCOMPARE(tab.Target()->Problem(), QString());
+        QCOMPARE(tab.Schematic()->Drawn(), QStringLiteral("1k3 ‖ 24k"));
+    }
+
+    void limits_reach_the_search() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        // Three resistors, chosen with the keyboard.
+        tab.Parts()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Parts(), Qt::Key_Down);
+        QCOMPARE(tab.Parts()->currentText(), QStringLiteral("3"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(ShownNetworks(tab), EngineRanking("1234", 3));
+        // Fewer rows.
+        tab.Count()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Count(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(tab.Count(), QStringLiteral("3"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(ShownNetworks(tab), EngineRanking("1234", 3, 3));
+    }
+
+    void an_exact_hit_is_marked_exact() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("4k7"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().index(0, 1).data().toString(), QStringLiteral("4k7"));
+        QCOMPARE(tab.Model().index(0, 3).data().toString(), QStringLiteral("exact"));
+        QVERIFY(tab.Model().index(0, 3).data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    void an_unreadable_value_marks_its_field_and_keeps_the_results_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("target with letters") << "Target"
+                                             << "x"
+                                             << "“1234x” is not a resistance";
+        QTest::newRow("target as a voltage") << "Target"
+                                             << " V"
+                                             << "“1234 V” is not a resistance";
+        QTest::newRow("minimum") << "Minimum"
+                                 << "abc"
+                                 << "“abc” is not a resistance";
+        QTest::newRow("maximum below minimum") << "Maximum"
+                                               << "0.5"
+                                               << "Must not be below the minimum";
+        QTest::newRow("tolerance") << "Tolerance"
+                                   << "5k"
+                                   << "“5k” is not a percentage";
+        QTest::newRow("exclusion") << "Exclude"
+                                   << "4k7, q"
+                                   << "“q” is not a resistance";
+    }
+    void an_unreadable_value_marks_its_field_and_keeps_the_results() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        // State: results for 1234.
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        const QStringList before = ShownNetworks(tab);
+        QVERIFY(!before.isEmpty());
+        ValueField* box = nullptr;
+        for (ValueField* candidate : {tab.Target(), tab.Min(), tab.Max(), tab.Tolerance(), tab.Excluded()})
+            if (candidate->Edit()->accessibleName() == field)
+                box = candidate;
+        QVERIFY(box);
+        // Action: type the bad text at the end of the field.
+        box->Edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box->Edit(), Qt::Key_End);
+        TypeText(box->Edit(), typed);
+        QVERIFY(WaitForResults(tab));
+        // Expected: the message under the field, said with it; the results as they were.
+        QVERIFY2(box->Problem().startsWith(message), qPrintable(box->Problem()));
+        QCOMPARE(AccessibleText(box->Edit(), QAccessible::Description), box->Problem());
+        QVERIFY(box->findChild<QLabel*>()->isVisible());
+        QCOMPARE(ShownNetworks(tab), before);
+        QVERIFY(!box->Edit()->styleSheet().isEmpty());
+        // Mending the text clears the mark.
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QTest::keyClick(box->Edit(), Qt::Key_Backspace);
+        QCOMPARE(box->Problem(), QString());
+        QCOMPARE(box->Edit()->styleSheet(), QString());
+    }
+
+    void a_stock_file_gives_the_values() {
+        FinderSession session;
+        const QString path = session.Path(QStringLiteral("drawer.txt"));
+        QVERIFY(WriteFile(path, "# my drawer\n1k 2\n3k3\n470R 1\n"));
+        session.files.stockPath = path;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("940"));
+        // Action: the last entry of the value set opens the (answered) file dialog.
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
+        QCOMPARE(session.files.opened, 1);
+        QVERIFY(WaitForResults(tab));
+        // Expected: only the drawer's values, each used no more than it holds (one 470 R).
+        QCOMPARE(tab.ValueSet()->Problem(), QString());
+        QCOMPARE(tab.Model().index(0, 1).data().toString(), QStringLiteral("1k"));
+        QCOMPARE(tab.ValueSet()->StockPath(), path);
+        for (const QString& network : ShownNetworks(tab))
+            QVERIFY2(!network.contains(QStringLiteral("470 + 470")), qPrintable(network));
+    }
+
+    void a_stock_file_with_a_bad_line_names_the_line() {
+        FinderSession session;
+        const QString good = session.Path(QStringLiteral("good.txt"));
+        const QString bad = session.Path(QStringLiteral("bad.txt"));
+        QVERIFY(WriteFile(good, "1k\n3k3\n"));
+        QVERIFY(WriteFile(bad, "1k\n2k2\nbanana\n"));
+        session.files.stockPath = good;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
+        QVERIFY(WaitForResults(tab));
+        const QStringList before = ShownNetworks(tab);
+        // Action: choose the bad file with the Choose button's access key.
+        session.files.stockPath = bad;
+        QTest::keyClick(session.window.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_COMPARE(session.files.opened, 2); // a button pressed by its key clicks after a blink
+        QVERIFY(WaitForResults(tab));
+        // Expected: the line named in the window and said with the box; the good stock stays.
+        QVERIFY2(tab.ValueSet()->Problem().startsWith(QStringLiteral("Line 3:")),
+                 qPrintable(tab.ValueSet()->Problem()));
+        QCOMPARE(AccessibleText(tab.ValueSet()->SeriesBox(), QAccessible::Description),
+                 tab.ValueSet()->Problem());
+        QCOMPARE(ShownNetworks(tab), before);
+        // Mending the file and reloading it clears the report.
+        QVERIFY(WriteFile(bad, "1k\n2k2\n"));
+        QTest::keyClick(session.window.get(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(tab.ValueSet()->Problem(), QString());
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(ShownNetworks(tab).contains(QStringLiteral("1k + 2k2")) ||
+                ShownNetworks(tab).contains(QStringLiteral("1k ‖ 2k2")));
+    }
+
+    void a_missing_stock_file_is_reported() {
+        FinderSession session;
+        session.files.stockPath = session.Path(QStringLiteral("gone.txt"));
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
+        QVERIFY2(tab.ValueSet()->Problem().startsWith(QStringLiteral("Cannot read")),
+                 qPrintable(tab.ValueSet()->Problem()));
+    }
+
+    void arrows_select_and_draw_another_result() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        tab.Table()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Table(), Qt::Key_Down);
+        QCOMPARE(tab.Table()->currentIndex().row(), 1);
+        const QString second = tab.Model().index(1, 1).data().toString();
+        QCOMPARE(tab.Schematic()->Drawn(), second);
+        QCOMPARE(AccessibleText(tab.Schematic(), QAccessible::Description), second);
+        QCOMPARE(AccessibleText(tab.Schematic(), QAccessible::Name), QStringLiteral("Schematic"));
+        QVERIFY2(tab.Band()->Drawn().startsWith(QStringLiteral("target 1234.00 Ω, value ")),
+                 qPrintable(tab.Band()->Drawn()));
+        QCOMPARE(AccessibleText(tab.Band(), QAccessible::Description), tab.Band()->Drawn());
+    }
+
+    void boxes_take_their_labels_names_and_tab_in_reading_order() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        const QList<QWidget*> order = {tab.Target()->Edit(),
+                                       tab.ValueSet()->SeriesBox(),
+                                       tab.Parts(),
+                                       tab.Topologies(),
+                                       tab.Min()->Edit(),
+                                       tab.Max()->Edit(),
+                                       tab.Tolerance()->Edit(),
+                                       tab.Excluded()->Edit(),
+                                       tab.Count(),
+                                       tab.Table()};
+        const QStringList names = {"Target",  "Value set", "Resistors", "Topology", "Minimum",
+                                   "Maximum", "Tolerance", "Exclude",   "Show",     "Networks"};
+        // Each box is named by its label, whose access key leads to it.
+        for (int i = 0; i < order.size(); ++i) {
+            QCOMPARE(order[i]->accessibleName(), names[i]);
+            if (qobject_cast<QLineEdit*>(order[i]))
+                QCOMPARE(AccessibleText(order[i], QAccessible::Name), names[i]);
+            if (order[i] == tab.Table())
+                continue;
+            QStringList labels;
+            for (QLabel* label : tab.findChildren<QLabel*>())
+                if (label->buddy() == order[i])
+                    labels << label->text().remove(QLatin1Char('&'));
+            QVERIFY2(labels.contains(names[i] + QLatin1Char(':')), qPrintable(labels.join(QLatin1Char('|'))));
+        }
+        tab.Target()->Edit()->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+        // An access key on a label moves to its box.
+        QTest::keyClick(session.window.get(), Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), tab.Tolerance()->Edit());
+    }
+
+    void result_cells_are_readable_through_accessibility() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(tab.Table());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+        QVERIFY(cell);
+        QVERIFY2(cell->text(QAccessible::Name).contains(QStringLiteral("1k3 ‖ 24k")),
+                 qPrintable(cell->text(QAccessible::Name)));
+    }
+
+    void clearing_the_target_clears_the_results() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("12"));
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(tab.Model().rowCount() > 0);
+        QTest::keyClick(tab.Target()->Edit(), Qt::Key_Backspace);
+        QTest::keyClick(tab.Target()->Edit(), Qt::Key_Backspace);
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().rowCount(), 0);
+        QCOMPARE(tab.Schematic()->Drawn(), QString());
+        QCOMPARE(tab.Target()->Problem(), QString());
+    }
+};
+
+QTEST_MAIN(NetworkTabTest)
+#include "network_tab_test.moc"
