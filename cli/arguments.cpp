@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "engine.h"
+#include "quoted.h"
 #include "value_parser.h"
 
 #include <optional>
@@ -9,25 +10,6 @@ namespace ohmpair::cli {
 namespace {
 
 constexpr std::string_view ValueExamples = " (for example 1234, -50, 4.7e3, 4k7, 0R47)";
-
-// An argument as it appears in a message, in single quotes. Control characters are
-// written as \xHH so that the message stays one line on the terminal.
-std::string Quoted(std::string_view argument) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    std::string text = "'";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 0x0F];
-        } else {
-            text += c;
-        }
-    }
-    text += "'";
-    return text;
-}
 
 ParsedArguments Refused(std::string_view message) {
     ParsedArguments parsed;
@@ -64,7 +46,7 @@ std::optional<float> NarrowedInput(double value) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     if (arguments.empty())
-        return Refused("missing command; use pair, partner, --help or --version");
+        return Refused("missing command; use pair, partner, best, --help or --version");
 
     const std::string_view first = arguments[0];
     if (first == "--help" || first == "--version") {
@@ -75,15 +57,22 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         return parsed;
     }
 
+    if (first == "best") {
+        // Its own command line, read by ParseBestArguments.
+        ParsedArguments parsed;
+        parsed.What = Action::Best;
+        return parsed;
+    }
+
     Request request;
     if (first == "pair")
         request.Mode = Command::Pair;
     else if (first == "partner")
         request.Mode = Command::Partner;
     else if (!LooksLikeValue(first))
-        return Refused("unknown option " + Quoted(first) + "; the command pair or partner comes first");
+        return Refused("unknown option " + Quoted(first) + "; the command pair, partner or best comes first");
     else
-        return Refused("unknown command " + Quoted(first) + "; use pair, partner, --help or --version");
+        return Refused("unknown command " + Quoted(first) + "; use pair, partner, best, --help or --version");
 
     std::optional<double> target;
     std::optional<double> knownR;

@@ -2,6 +2,7 @@
 // the bad argument:
 //   ohmpair-cli pair TARGET [--tolerance 10%|5%|1%] [--json]
 //   ohmpair-cli partner TARGET --r1 R1 [--tolerance 10%|5%|1%] [--json]
+//   ohmpair-cli best TARGET [options]   (best_command.h)
 //   ohmpair-cli --help | --version
 #pragma once
 
@@ -30,6 +31,7 @@ enum class Action {
     Calculate,   // Request holds the inputs
     ShowHelp,    // --help
     ShowVersion, // --version
+    Best,        // the best command; its arguments are read by ParseBestArguments
     Refuse,      // Error holds the line for stderr; exit status 2
 };
 

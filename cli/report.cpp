@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "json_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -19,28 +21,6 @@ void AppendRow(std::string& out, std::string_view caption, std::string_view text
     out += ' ';
     out += unit;
     out += '\n';
-}
-
-// A JSON string: quotes, backslashes and control characters escaped, other bytes (UTF-8
-// included) as they are.
-std::string JsonString(std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += hex[byte >> 4];
-            json += hex[byte & 0x0F];
-        } else {
-            json += c;
-        }
-    }
-    json += '"';
-    return json;
 }
 
 std::string JsonText(const std::optional<std::string>& text) { return text ? JsonString(*text) : "null"; }

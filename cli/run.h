@@ -1,10 +1,13 @@
-// ohmpair-cli as one pure function: the arguments in; the bytes for stdout and stderr and
-// the exit status out. main() only hands them to the process.
+// ohmpair-cli as one function: the arguments in; the bytes for stdout and stderr and the
+// exit status out. main() only hands them to the process. best --batch alone also reads
+// lines and writes each answer as soon as it is ready, through the two small interfaces
+// below, so that tests can drive it without a process.
 #pragma once
 
 #include "arguments.h"
 #include "engine.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,10 +24,29 @@ struct RunResult {
     std::string Err;
 };
 
+// Standard input, line by line, the line feed removed; nothing at the end.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual std::optional<std::string> NextLine() = 0;
+};
+
+// Standard output for streamed answers: each text written and flushed at once; false when
+// it could not be written.
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    virtual bool Write(std::string_view text) = 0;
+};
+
 // The search the request asks for, with the bank of its tolerance.
 SearchOutcome Calculate(const Request& request);
 
-// Everything ohmpair-cli does for the arguments after the program name.
+// Everything ohmpair-cli does for the arguments after the program name. Streamed answers
+// (best --batch) go to output; everything else is returned in RunResult.
+RunResult Run(std::span<const std::string_view> arguments, LineSource& input, OutputSink& output);
+
+// The same with no standard input, every answer returned in RunResult.Out.
 RunResult Run(std::span<const std::string_view> arguments);
 
 } // namespace ohmpair::cli

@@ -1,0 +1,84 @@
+// ohmpair-cli best: the best networks of one to three standard resistors for a target, from
+// the exact search in networks/.
+//   ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]
+//                    [--exclude V,...] [--parts 1|2|3] [--topology any|series|parallel]
+//                    [--min R] [--max R] [--top N] [--tolerance T] [--json]
+//   ohmpair-cli best --batch [same options] < targets
+// The command line is read into a BestRequest; the caller reads the stock file and hands its
+// text to PrepareBest, which builds the value set once for every target of a batch.
+#pragma once
+
+#include "exact_value.h"
+#include "network_search.h"
+#include "value_set.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ohmpair::cli {
+
+struct BestRequest {
+    std::string TargetText; // as typed; empty with --batch
+    ExactDecimal Target;
+    Series SeriesChoice = Series::E24;
+    bool SeriesGiven = false;
+    std::string StockPath; // empty without --stock
+    std::vector<MicroOhms> Excluded;
+    int Parts = 2;
+    TopologyFilter Topologies = TopologyFilter::Any;
+    std::optional<MicroOhms> Min;
+    std::optional<MicroOhms> Max;
+    std::size_t Top = 5;
+    std::optional<ExactDecimal> Tolerance; // a fraction; the series' class when not given
+    bool Json = false;
+    bool Batch = false;
+};
+
+struct ParsedBest {
+    bool Help = false;
+    std::optional<BestRequest> Request; // nothing when the command line is refused
+    std::string Error;                  // one line, "ohmpair-cli: ...", no line feed
+};
+
+// Reads the arguments after "best". Options may stand anywhere, as "--name value" or
+// "--name=value"; the first problem from the left is reported.
+ParsedBest ParseBestArguments(std::span<const std::string_view> arguments);
+
+// A target as typed: a positive finite resistance in the value forms, a unit allowed
+// ("4k7", "4.7 kΩ"). Nothing, with the reason in error, otherwise.
+std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error);
+
+// What every target of a run shares.
+struct BestSetup {
+    ValueSet Set;
+    NetworkRequest Search;   // everything but the target
+    std::string SeriesLabel; // "E24", or "stock"
+};
+
+// The value set and search settings of the request; stockText is the stock file's content
+// when the request names one. Nothing, with a one-line error, on a bad stock line.
+std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
+                                     std::string& error);
+
+// The ranked table a person reads, with a heading line.
+std::string BestTable(std::string_view targetText, const BestSetup& setup,
+                      const std::vector<NetworkResult>& results);
+
+// One JSON object on one line, with its line feed.
+std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
+                     const std::vector<NetworkResult>& results);
+
+// The JSON line of a batch line that is not a target.
+std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message);
+
+// The line printed when the value set is empty, without a line feed.
+std::string NothingToSearch(const BestSetup& setup);
+
+// ohmpair-cli best --help.
+std::string BestUsageText();
+
+} // namespace ohmpair::cli

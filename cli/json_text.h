@@ -1,0 +1,13 @@
+// Pieces of the JSON that ohmpair-cli writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ohmpair::cli {
+
+// A JSON string: quotes, backslashes and control characters escaped, other bytes (UTF-8
+// included) as they are.
+std::string JsonString(std::string_view text);
+
+} // namespace ohmpair::cli

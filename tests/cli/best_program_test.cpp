@@ -1,0 +1,192 @@
+// The built ohmpair-cli best as a script or pipe sees it: the JSON schema of one answer,
+// and --batch answering each line while its input is still open.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// ohmpair-cli with its three standard streams on pipes.
+class CliProcess {
+public:
+    explicit CliProcess(const std::vector<std::string>& arguments) {
+        int in[2];
+        int out[2];
+        int err[2];
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        std::string program = OHMPAIR_CLI_PATH;
+        std::vector<std::string> copies = arguments;
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : copies)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        in_ = in[1];
+        out_ = out[0];
+        err_ = err[0];
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            pid_ = -1;
+        }
+    }
+
+    ~CliProcess() {
+        CloseInput();
+        for (const int fd : {out_, err_})
+            if (fd >= 0)
+                close(fd);
+        if (pid_ > 0)
+            Wait();
+    }
+
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    void CloseInput() {
+        if (in_ >= 0)
+            close(in_);
+        in_ = -1;
+    }
+
+    // One line from stdout, waiting at most timeoutMs for it; empty on timeout or end.
+    std::string ReadLine(int timeoutMs) {
+        std::string line;
+        while (true) {
+            pollfd fd{out_, POLLIN, 0};
+            const int ready = poll(&fd, 1, timeoutMs);
+            if (ready <= 0)
+                return line;
+            char c = 0;
+            const ssize_t n = read(out_, &c, 1);
+            if (n <= 0)
+                return line;
+            line += c;
+            if (c == '\n')
+                return line;
+        }
+    }
+
+    // Everything left on stdout and stderr, then the exit status.
+    int Finish(std::string& out, std::string& err) {
+        CloseInput();
+        for (auto [fd, sink] : {std::pair{out_, &out}, std::pair{err_, &err}}) {
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = read(fd, buffer, sizeof buffer)) > 0)
+                sink->append(buffer, static_cast<std::size_t>(n));
+        }
+        return Wait();
+    }
+
+private:
+    int Wait() {
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+};
+
+TEST(BestProgram, json_follows_the_schema) {
+    CliProcess cli({"best", "1234.567", "--parts", "3", "--top", "20", "--json"});
+    std::string out;
+    std::string err;
+    EXPECT_EQ(cli.Finish(out, err), 0);
+    EXPECT_EQ(err, "");
+    const std::string number = R"re(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)re";
+    const std::string fraction = R"re("[1-9][0-9]*(/[1-9][0-9]*)?")re";
+    const std::string topology =
+        R"re("(single|series|parallel|series3|parallel3|series-parallel|parallel-series)")re";
+    const std::string result =
+        R"re(\{"rank":[1-9][0-9]*,"topology":)re" + topology + R"re(,"resistors":\[)re" + number + "(," +
+        number + R"re(){0,2}\],"network":"[^"\\]+","value":)re" + number + R"re(,"value_exact":)re" +
+        fraction + R"re(,"error_percent":)re" + number + R"re(,"worst_case":\[)re" + number + "," + number +
+        R"re(\],"spread_percent":)re" + number + R"re(\})re";
+    const std::regex schema(
+        R"re(\{"target":"1234\.567","target_exact":"1234567/1000","series":"E24","parts":3,)re"
+        R"re("topology":"any","tolerance":0\.05,"results":\[)re" +
+        result + "(," + result + R"re()*\]\}\n)re");
+    EXPECT_TRUE(std::regex_match(out, schema)) << out;
+    // Twenty results, ranked 1 to 20.
+    EXPECT_NE(out.find("{\"rank\":20,"), std::string::npos);
+    EXPECT_EQ(out.find("{\"rank\":21,"), std::string::npos);
+}
+
+TEST(BestProgram, json_of_the_published_example) {
+    CliProcess cli({"best", "4321", "--json", "--top", "1"});
+    std::string out;
+    std::string err;
+    EXPECT_EQ(cli.Finish(out, err), 0);
+    EXPECT_EQ(out,
+              "{\"target\":\"4321\",\"target_exact\":\"4321\",\"series\":\"E24\",\"parts\":2,\"topology\":"
+              "\"any\",\"tolerance\":0.05,\"results\":[{\"rank\":1,\"topology\":\"series\",\"resistors\":[20,"
+              "4300],\"network\":\"20 + 4k3\",\"value\":4320,\"value_exact\":\"4320\",\"error_percent\":-0."
+              "023142791020597082,\"worst_case\":[4104,4536],\"spread_percent\":4.97690568446338}]}\n");
+}
+
+TEST(BestProgram, batch_answers_each_line_while_the_pipe_is_open) {
+    CliProcess cli({"best", "--batch", "--series", "E96"});
+    cli.Send("4321\n");
+    const std::string first = cli.ReadLine(10000);
+    EXPECT_EQ(first.rfind("{\"target\":\"4321\",", 0), 0U) << first;
+    cli.Send("not a value\n");
+    const std::string second = cli.ReadLine(10000);
+    EXPECT_EQ(second.rfind("{\"line\":2,\"input\":\"not a value\",\"error\":\"line 2: ", 0), 0U) << second;
+    cli.Send("# done\n988k");
+    std::string out;
+    std::string err;
+    EXPECT_EQ(cli.Finish(out, err), 2); // one line was bad
+    EXPECT_EQ(out.rfind("{\"target\":\"988k\",", 0), 0U) << out;
+    EXPECT_EQ(err, "");
+}
+
+TEST(BestProgram, refusals_and_empty_sets_exit_as_documented) {
+    {
+        CliProcess cli({"best", "-1"});
+        std::string out;
+        std::string err;
+        EXPECT_EQ(cli.Finish(out, err), 2);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, "ohmpair-cli: TARGET '-1' is not a positive finite resistance\n");
+    }
+    {
+        CliProcess cli({"best", "1k", "--series", "E3", "--min", "1k1", "--max", "2k"});
+        std::string out;
+        std::string err;
+        EXPECT_EQ(cli.Finish(out, err), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, "ohmpair-cli: no network: E3 has no values left in the range\n");
+    }
+}
+
+} // namespace
