@@ -12,6 +12,7 @@
 #include "network_search.h"
 #include "value_set.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -63,6 +64,11 @@ struct BestSetup {
 // when the request names one. Nothing, with a one-line error, on a bad stock line.
 std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
                                      std::string& error);
+
+// The cells of the ranked table: rank, network, value, error %, worst case, spread; the
+// web page shows the same cells.
+std::array<std::string, 6> BestTableHeading();
+std::array<std::string, 6> BestTableRow(std::size_t rank, const NetworkResult& result);
 
 // The ranked table a person reads, with a heading line.
 std::string BestTable(std::string_view targetText, const BestSetup& setup,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace ohmpair {
@@ -279,7 +281,12 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
 }
 
 // For a positive finite double: the last bit of its significand is 0.
-bool IsEven(double value) { return (std::bit_cast<std::uint64_t>(value) & 1U) == 0; }
+// memcpy rather than std::bit_cast, which Emscripten's libc++ lacks.
+bool IsEven(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 1U) == 0;
+}
 
 // The top 64 bits scaled into [0.5, 1), and the bit length as the exponent.
 double Mantissa(const BigUnsigned& value, int& exponent) {

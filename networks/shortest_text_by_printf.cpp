@@ -6,8 +6,10 @@
 #include "shortest_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace ohmpair {
@@ -78,21 +80,48 @@ Decimal Neighbour(Decimal decimal, int step) {
     return decimal;
 }
 
+// The p-digit decimal that reads back to the value, if there is one: the nearest, or the
+// one on the other side of the value.
+std::optional<Decimal> ReadingBack(double magnitude, int count) {
+    const Decimal nearest = Rounded(magnitude, count);
+    const double back = ReadBack(nearest);
+    if (back == magnitude) {
+        return nearest;
+    }
+    // Near a power of two the gap below a value is half the gap above, so the nearest
+    // decimal may miss while the one on the other side reads back.
+    const Decimal other = Neighbour(nearest, back < magnitude ? 1 : -1);
+    if (ReadBack(other) == magnitude) {
+        return other;
+    }
+    return std::nullopt;
+}
+
 Decimal ShortestDecimal(double magnitude) {
-    for (int count = 1; count < 17; ++count) {
-        const Decimal nearest = Rounded(magnitude, count);
-        const double back = ReadBack(nearest);
-        if (back == magnitude) {
-            return nearest;
-        }
-        // Near a power of two the gap below a value is half the gap above, so the nearest
-        // decimal may miss while the one on the other side reads back.
-        const Decimal other = Neighbour(nearest, back < magnitude ? 1 : -1);
-        if (ReadBack(other) == magnitude) {
-            return other;
+    // A whole number below 2^53 is its own digits: every other number nearer than 1/2 is not
+    // whole, so it has more digits.
+    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+        Decimal decimal{std::to_string(static_cast<std::int64_t>(magnitude)), 0};
+        decimal.Exponent = static_cast<int>(decimal.Digits.size()) - 1;
+        return decimal;
+    }
+    // A p-digit decimal is also a (p+1)-digit one, so whether some decimal of p digits reads
+    // back only turns from no to yes as p grows: search p by halves (printf and strtod are
+    // slow where long double is emulated, as in WebAssembly).
+    int low = 1;   // no decimal of fewer digits reads back
+    int high = 17; // 17 digits always read back
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (ReadingBack(magnitude, middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
         }
     }
-    return Rounded(magnitude, 17); // 17 digits always read back
+    if (const auto decimal = ReadingBack(magnitude, low)) {
+        return *decimal;
+    }
+    return Rounded(magnitude, 17);
 }
 
 // A whole number in fixed form is written exactly, as to_chars does: beyond 2^53 the digits
