@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 
 namespace ohmpair {
 namespace {
@@ -25,6 +24,18 @@ BigUnsigned::BigUnsigned(std::uint64_t value) {
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
     Trim();
+}
+
+BigUnsigned::BigUnsigned(const BigUnsigned& other) : size_(other.size_) {
+    std::copy(other.limbs_.begin(), other.limbs_.begin() + static_cast<std::ptrdiff_t>(size_),
+              limbs_.begin());
+}
+
+BigUnsigned& BigUnsigned::operator=(const BigUnsigned& other) {
+    size_ = other.size_;
+    std::copy(other.limbs_.begin(), other.limbs_.begin() + static_cast<std::ptrdiff_t>(size_),
+              limbs_.begin());
+    return *this;
 }
 
 void BigUnsigned::Trim() {
@@ -69,7 +80,7 @@ std::size_t BigUnsigned::BitLength() const {
 }
 
 std::uint64_t BigUnsigned::Low64() const {
-    return static_cast<std::uint64_t>(limbs_[0]) | (static_cast<std::uint64_t>(limbs_[1]) << 32);
+    return static_cast<std::uint64_t>(Limb(0)) | (static_cast<std::uint64_t>(Limb(1)) << 32);
 }
 
 std::string BigUnsigned::ToDecimal() const {
@@ -91,7 +102,7 @@ BigUnsigned& BigUnsigned::operator+=(const BigUnsigned& other) {
     const std::size_t size = std::max(size_, other.size_);
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint64_t sum = static_cast<std::uint64_t>(limbs_[i]) + other.limbs_[i] + carry;
+        const std::uint64_t sum = static_cast<std::uint64_t>(Limb(i)) + other.Limb(i) + carry;
         limbs_[i] = static_cast<std::uint32_t>(sum);
         carry = sum >> 32;
     }
@@ -106,7 +117,7 @@ BigUnsigned& BigUnsigned::operator+=(const BigUnsigned& other) {
 BigUnsigned& BigUnsigned::operator-=(const BigUnsigned& other) {
     std::uint64_t borrow = 0;
     for (std::size_t i = 0; i < size_; ++i) {
-        const std::uint64_t subtrahend = static_cast<std::uint64_t>(other.limbs_[i]) + borrow;
+        const std::uint64_t subtrahend = static_cast<std::uint64_t>(other.Limb(i)) + borrow;
         const std::uint64_t minuend = limbs_[i];
         borrow = minuend < subtrahend ? 1 : 0;
         limbs_[i] = static_cast<std::uint32_t>((minuend | (borrow << 32)) - subtrahend);
@@ -142,8 +153,6 @@ BigUnsigned& BigUnsigned::operator>>=(unsigned bits) {
     const std::size_t limbShift = bits / 32;
     const unsigned bitShift = bits % 32;
     if (limbShift >= size_) {
-        for (std::size_t i = 0; i < size_; ++i)
-            limbs_[i] = 0;
         size_ = 0;
         return *this;
     }
@@ -154,8 +163,6 @@ BigUnsigned& BigUnsigned::operator>>=(unsigned bits) {
             limb |= limbs_[i + limbShift + 1] << (32 - bitShift);
         limbs_[i] = limb;
     }
-    for (std::size_t i = size; i < size_; ++i)
-        limbs_[i] = 0;
     size_ = size;
     Trim();
     return *this;
@@ -177,6 +184,8 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.size_ == 0 || b.size_ == 0)
         return product;
     CheckCapacity(a.size_ + b.size_ - 1);
+    const std::size_t size = std::min(BigUnsigned::Capacity, a.size_ + b.size_);
+    std::fill(product.limbs_.begin(), product.limbs_.begin() + static_cast<std::ptrdiff_t>(size), 0U);
     for (std::size_t i = 0; i < a.size_; ++i) {
         std::uint64_t carry = 0;
         const std::uint64_t factor = a.limbs_[i];
@@ -190,7 +199,7 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
         else
             CheckCapacity(carry == 0 ? 0 : BigUnsigned::Capacity + 1);
     }
-    product.size_ = std::min(BigUnsigned::Capacity, a.size_ + b.size_);
+    product.size_ = size;
     product.Trim();
     return product;
 }
@@ -213,6 +222,8 @@ void DivideWithRemainder(const BigUnsigned& dividend, const BigUnsigned& divisor
     // Shift and subtract, one quotient bit at a time from the top.
     const std::size_t shift = dividend.BitLength() - divisor.BitLength();
     BigUnsigned shifted = divisor << static_cast<unsigned>(shift);
+    std::fill(quotient.limbs_.begin(), quotient.limbs_.begin() + static_cast<std::ptrdiff_t>(shift / 32 + 1),
+              0U);
     for (std::size_t bit = shift + 1; bit-- > 0;) {
         if (remainder >= shifted) {
             remainder -= shifted;
@@ -280,6 +291,43 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
+__extension__ typedef unsigned __int128 Wide;
+
+Wide ToWide(const BigUnsigned& value) {
+    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
+}
+
+unsigned TrailingZeros(Wide value) {
+    const auto low = static_cast<std::uint64_t>(value);
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
+}
+
+Wide WideGcd(Wide a, Wide b) {
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
+    a >>= TrailingZeros(a);
+    while (b != 0) {
+        b >>= TrailingZeros(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    }
+    return a << twos;
+}
+
+std::string WideText(Wide value) {
+    constexpr std::uint64_t chunk = 10'000'000'000'000'000'000ULL; // 10^19
+    if (value < chunk)
+        return std::to_string(static_cast<std::uint64_t>(value));
+    std::string low = std::to_string(static_cast<std::uint64_t>(value % chunk));
+    return WideText(value / chunk) + std::string(19 - low.size(), '0') + low;
+}
+
 // For a positive finite double: the last bit of its significand is 0.
 // memcpy rather than std::bit_cast, which Emscripten's libc++ lacks.
 bool IsEven(double value) {
@@ -332,14 +380,14 @@ double NearestDouble(const Fraction& value) {
 }
 
 std::string FractionText(const Fraction& value) {
-    if (value.Numerator.BitLength() <= 64 && value.Denominator.BitLength() <= 64) {
-        const std::uint64_t numerator = value.Numerator.Low64();
-        const std::uint64_t denominator = value.Denominator.Low64();
-        const std::uint64_t divisor = std::gcd(numerator, denominator);
-        std::string text = std::to_string(numerator / divisor);
+    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128) {
+        const Wide numerator = ToWide(value.Numerator);
+        const Wide denominator = ToWide(value.Denominator);
+        const Wide divisor = WideGcd(numerator, denominator);
+        std::string text = WideText(numerator / divisor);
         if (denominator != divisor) {
             text += '/';
-            text += std::to_string(denominator / divisor);
+            text += WideText(denominator / divisor);
         }
         return text;
     }

@@ -24,6 +24,9 @@ public:
 
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
+    // Only the limbs in use are copied.
+    BigUnsigned(const BigUnsigned& other);
+    BigUnsigned& operator=(const BigUnsigned& other);
 
     // Decimal digits only, no sign; at most Capacity * 9 of them.
     static BigUnsigned FromDecimal(std::string_view digits);
@@ -57,7 +60,9 @@ public:
 
 private:
     void Trim();
-    std::array<std::uint32_t, Capacity> limbs_{};
+    std::uint32_t Limb(std::size_t i) const { return i < size_ ? limbs_[i] : 0; }
+    // Only limbs_[0, size_) hold the number; the rest is never read, so never cleared.
+    std::array<std::uint32_t, Capacity> limbs_;
     std::size_t size_ = 0; // limbs in use; the top one is nonzero
 };
 

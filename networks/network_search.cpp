@@ -43,7 +43,12 @@ struct Target {
 class Collector {
 public:
     Collector(std::size_t top, double target, bool wholeTarget)
-        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {}
+        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {
+        kept_.reserve(pruneAt_);
+        std::vector<double> storage;
+        storage.reserve(top + 1);
+        uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
+    }
 
     double Slack(double value) const { return SlackFactor * (value + target_); }
     double Slack(const Candidate& c) const { return c.Exact ? 0.0 : Slack(c.Value); }
@@ -140,6 +145,22 @@ private:
         return static_cast<int>(std::lower_bound(begin + lo, begin + hi, x) - begin);
     }
 
+    // LowerBound(lo, hi, x) for an x that is not above the one of the previous call, which
+    // gave hint: an exponential search down from the hint, then a binary one. Inner loops
+    // whose partner shrinks step by step pay a few comparisons instead of a full search.
+    int LowerBoundBelow(int lo, int hi, int hint, double x) const {
+        hint = std::clamp(hint, lo, hi);
+        int step = 1;
+        int top = hint;
+        int bottom = hint - step;
+        while (bottom > lo && V(bottom) >= x) {
+            top = bottom;
+            step *= 2;
+            bottom = top - step;
+        }
+        return LowerBound(std::max(bottom, lo), top, x);
+    }
+
     // A network uses no value more often than its count.
     bool Allowed(int i, int j, int k) const {
         const auto fits = [this](int index, int uses) {
@@ -212,6 +233,13 @@ private:
             const double wanted = target_ - a;
             while (partner > 0 && V(partner - 1) >= wanted)
                 --partner;
+            // Most R1 leave both neighbours of the partner out of reach: a cheap test first.
+            const int start = std::max(partner, i);
+            const bool upOut = start >= Size() || !collector_.Admits(a + V(start));
+            const bool downOut = start == i || !collector_.Admits(a + V(start - 1));
+            if (upOut && downOut && (start >= Size() || a + V(start) >= target_) &&
+                (start == i || a + V(start - 1) <= target_))
+                continue;
             Walk(
                 Topology::Series, i, Size(), partner, [this, a](int x) { return a + V(x); },
                 [i](int x) {
@@ -275,6 +303,7 @@ private:
                     continue;
                 j = LowerBound(i, Size(), a * low / (a - low));
             }
+            int partner = Size();
             for (; j < Size(); ++j) {
                 const double b = V(j);
                 const double high = target_ + collector_.Reach();
@@ -282,7 +311,7 @@ private:
                 if (1 / (1 / a + 2 / b) > high)
                     break;
                 const double rest = 1 / target_ - 1 / a - 1 / b; // the conductance R3 should have
-                const int start = rest > 0 ? LowerBound(j, Size(), 1 / rest) : Size();
+                const int start = rest > 0 ? partner = LowerBoundBelow(j, Size(), partner, 1 / rest) : Size();
                 const double ab = 1 / a + 1 / b;
                 Walk(
                     Topology::Parallel3, j, Size(), start, [this, ab](int x) { return 1 / (ab + 1 / V(x)); },
@@ -299,10 +328,12 @@ private:
         for (int i = 0; i < Size() && V(i) < target_ + collector_.Reach(); ++i) {
             const double a = V(i);
             const double rest = target_ - a;
+            int partner = Size();
             for (int j = LowerBound(0, Size(), rest - collector_.Reach());
                  j < Size() && V(j) <= 2 * (rest + collector_.Reach()); ++j) {
                 const double b = V(j);
-                const int start = b > rest ? LowerBound(j, Size(), b * rest / (b - rest)) : Size();
+                const int start =
+                    b > rest ? partner = LowerBoundBelow(j, Size(), partner, b * rest / (b - rest)) : Size();
                 Walk(
                     Topology::SeriesParallel, j, Size(), start,
                     [this, a, b](int x) { return a + b * V(x) / (b + V(x)); },
@@ -328,9 +359,11 @@ private:
             const double sumLow = low > 0 ? a * low / (a - low) : 0;
             const double sumHigh = a > high ? a * high / (a - high) : Infinity;
             const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            int partner = Size();
             for (int k = LowerBound(0, Size(), sumLow / 2); k < Size() && V(k) + V(0) <= sumHigh; ++k) {
                 const double c = V(k);
-                const int start = sum == Infinity ? k + 1 : LowerBound(0, k + 1, sum - c);
+                const int start =
+                    sum == Infinity ? k + 1 : partner = LowerBoundBelow(0, k + 1, partner, sum - c);
                 Walk(
                     Topology::ParallelSeries, 0, k + 1, start,
                     [this, a, c](int x) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <queue>
 
 namespace ohmpair::testing_support {
 namespace {
@@ -45,90 +47,68 @@ Fraction ValueOf(const Network& n) {
     return {};
 }
 
-double Approx(const Network& n) {
-    const double a = static_cast<double>(n.Resistors[0]);
-    const double b = static_cast<double>(n.Resistors[1]);
-    const double c = static_cast<double>(n.Resistors[2]);
-    switch (n.Kind) {
-    case Topology::Single:
-        return a;
-    case Topology::Series:
-        return a + b;
-    case Topology::Parallel:
-        return a * b / (a + b);
-    case Topology::Series3:
-        return a + b + c;
-    case Topology::Parallel3:
-        return 1 / (1 / a + 1 / b + 1 / c);
-    case Topology::SeriesParallel:
-        return a + b * c / (b + c);
-    case Topology::ParallelSeries:
-        return a * (b + c) / (a + b + c);
-    }
-    return 0;
-}
-
 int Parts(Topology kind) {
     if (kind == Topology::Single)
         return 1;
     return kind == Topology::Series || kind == Topology::Parallel ? 2 : 3;
 }
 
-} // namespace
-
-std::vector<Network> AllNetworks(const NetworkRequest& request, const ValueSet& set) {
+// Calls visit(network, value) for every network the request allows, value in double.
+template <class Visit> void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit visit) {
     const bool any = request.Topologies == TopologyFilter::Any;
     const bool series = any || request.Topologies == TopologyFilter::Series;
     const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
     const std::size_t n = set.Values.size();
     const auto v = [&set](std::size_t i) { return set.Values[i]; };
-    std::vector<Network> all;
+    const auto d = [&set](std::size_t i) { return static_cast<double>(set.Values[i]); };
     for (std::size_t i = 0; i < n; ++i)
-        all.push_back({Topology::Single, {v(i), 0, 0}});
+        visit(Network{Topology::Single, {v(i), 0, 0}}, d(i));
     if (request.MaxParts >= 2) {
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = i; j < n; ++j) {
                 if (!Fits(set, {i, j}))
                     continue;
                 if (series)
-                    all.push_back({Topology::Series, {v(i), v(j), 0}});
+                    visit(Network{Topology::Series, {v(i), v(j), 0}}, d(i) + d(j));
                 if (parallel)
-                    all.push_back({Topology::Parallel, {v(i), v(j), 0}});
+                    visit(Network{Topology::Parallel, {v(i), v(j), 0}}, d(i) * d(j) / (d(i) + d(j)));
             }
         }
     }
-    if (request.MaxParts >= 3) {
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = i; j < n; ++j) {
-                for (std::size_t k = j; k < n; ++k) {
-                    if (!Fits(set, {i, j, k}))
-                        continue;
-                    if (series)
-                        all.push_back({Topology::Series3, {v(i), v(j), v(k)}});
-                    if (parallel)
-                        all.push_back({Topology::Parallel3, {v(i), v(j), v(k)}});
-                }
-            }
-        }
-        if (any) {
-            for (std::size_t i = 0; i < n; ++i) {
-                for (std::size_t j = 0; j < n; ++j) {
-                    for (std::size_t k = j; k < n; ++k) {
-                        if (!Fits(set, {i, j, k}))
-                            continue;
-                        all.push_back({Topology::SeriesParallel, {v(i), v(j), v(k)}});
-                        all.push_back({Topology::ParallelSeries, {v(i), v(j), v(k)}});
-                    }
-                }
+    if (request.MaxParts < 3)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i; j < n; ++j) {
+            for (std::size_t k = j; k < n; ++k) {
+                if (!Fits(set, {i, j, k}))
+                    continue;
+                if (series)
+                    visit(Network{Topology::Series3, {v(i), v(j), v(k)}}, d(i) + d(j) + d(k));
+                if (parallel)
+                    visit(Network{Topology::Parallel3, {v(i), v(j), v(k)}},
+                          1 / (1 / d(i) + 1 / d(j) + 1 / d(k)));
             }
         }
     }
-    return all;
+    if (!any)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            for (std::size_t k = j; k < n; ++k) {
+                if (!Fits(set, {i, j, k}))
+                    continue;
+                visit(Network{Topology::SeriesParallel, {v(i), v(j), v(k)}},
+                      d(i) + d(j) * d(k) / (d(j) + d(k)));
+                const double sum = d(j) + d(k);
+                visit(Network{Topology::ParallelSeries, {v(i), v(j), v(k)}}, d(i) * sum / (d(i) + sum));
+            }
+        }
+    }
 }
 
-std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSet& set,
-                                    const std::vector<Network>& all) {
-    (void)set;
+} // namespace
+
+std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSet& set) {
     // The target in micro-ohms as an exact fraction p / q.
     Fraction target;
     target.Numerator = BigUnsigned::FromDecimal(request.Target.Digits);
@@ -138,31 +118,40 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
     else
         target.Denominator = BigUnsigned::PowerOfTen(static_cast<unsigned>(-exponent));
     const double approxTarget = NearestDouble(target);
-
-    // A generous double pre-selection (a billionth of the scale beyond the Top-th
-    // distance), then the exact ranking of what is left.
-    std::vector<std::pair<double, const Network*>> near;
-    near.reserve(all.size());
-    for (const Network& network : all)
-        near.emplace_back(std::abs(Approx(network) - approxTarget), &network);
-    const std::size_t top = std::min(request.Top, near.size());
-    if (top == 0)
+    if (request.Top == 0)
         return {};
-    std::nth_element(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(top - 1), near.end());
-    const double cut = near[top - 1].first + 1e-9 * (near[top - 1].first + approxTarget);
-    std::vector<const Network*> chosen;
-    for (const auto& [distance, network] : near)
-        if (distance <= cut)
-            chosen.push_back(network);
+
+    // A generous double pre-selection: every network within a billionth of the scale of
+    // the Top-th smallest double distance seen so far is kept for the exact ranking.
+    std::priority_queue<double> smallest; // the Top smallest distances
+    std::vector<std::pair<double, Network>> kept;
+    double cut = std::numeric_limits<double>::infinity();
+    const auto margin = [approxTarget](double distance) {
+        return distance + 1e-9 * (distance + approxTarget);
+    };
+    ForEachNetwork(request, set, [&](const Network& network, double value) {
+        const double distance = std::abs(value - approxTarget);
+        if (distance > cut)
+            return;
+        kept.emplace_back(distance, network);
+        smallest.push(distance);
+        if (smallest.size() > request.Top)
+            smallest.pop();
+        if (smallest.size() == request.Top)
+            cut = margin(smallest.top());
+        if (kept.size() > 2 * request.Top + 4096)
+            std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
+    });
+    std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
 
     struct Ranked {
-        const Network* Net;
+        Network Net;
         BigUnsigned Gap; // |N q - p D|
         BigUnsigned Denominator;
     };
     std::vector<Ranked> ranked;
-    for (const Network* network : chosen) {
-        const Fraction value = ValueOf(*network);
+    for (const auto& [distance, network] : kept) {
+        const Fraction value = ValueOf(network);
         const BigUnsigned left = value.Numerator * target.Denominator;
         const BigUnsigned right = target.Numerator * value.Denominator;
         ranked.push_back({network, left >= right ? left - right : right - left, value.Denominator});
@@ -172,15 +161,15 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
         const BigUnsigned rhs = y.Gap * x.Denominator;
         if (lhs != rhs)
             return lhs < rhs;
-        if (Parts(x.Net->Kind) != Parts(y.Net->Kind))
-            return Parts(x.Net->Kind) < Parts(y.Net->Kind);
-        if (x.Net->Kind != y.Net->Kind)
-            return x.Net->Kind < y.Net->Kind;
-        return x.Net->Resistors < y.Net->Resistors;
+        if (Parts(x.Net.Kind) != Parts(y.Net.Kind))
+            return Parts(x.Net.Kind) < Parts(y.Net.Kind);
+        if (x.Net.Kind != y.Net.Kind)
+            return x.Net.Kind < y.Net.Kind;
+        return x.Net.Resistors < y.Net.Resistors;
     });
     std::vector<Network> best;
     for (std::size_t r = 0; r < ranked.size() && best.size() < request.Top; ++r)
-        best.push_back(*ranked[r].Net);
+        best.push_back(ranked[r].Net);
     return best;
 }
 

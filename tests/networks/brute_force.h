@@ -1,6 +1,6 @@
-// The test oracle for the best-network search: every network of the set, enumerated plainly,
+// The oracle for the best-network search: every network of the set, enumerated plainly and
 // ranked by exact fractions. Slow by design and independent of the search's walks, bounds
-// and double pass.
+// and double pass; the tests compare against it and the benchmark times it.
 #pragma once
 
 #include "network_search.h"
@@ -9,11 +9,8 @@
 
 namespace ohmpair::testing_support {
 
-// Every network the request allows, in no particular order.
-std::vector<Network> AllNetworks(const NetworkRequest& request, const ValueSet& set);
-
-// The request's Top networks by exact |value - target|, ties as the search breaks them.
-std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSet& set,
-                                    const std::vector<Network>& all);
+// The request's Top networks by exact |value - target|, ties broken as the search breaks
+// them (fewer resistors, topology order, resistors in order).
+std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSet& set);
 
 } // namespace ohmpair::testing_support

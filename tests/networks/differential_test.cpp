@@ -52,14 +52,13 @@ std::string OhmsText(MicroOhms microOhms, bool half) {
     return text;
 }
 
-std::vector<std::string> Targets(const DifferentialRow& row, const ValueSet& set,
-                                 const std::vector<Network>& all, std::mt19937_64& random) {
+std::vector<std::string> Targets(const DifferentialRow& row, const ValueSet& set, std::mt19937_64& random) {
     std::vector<std::string> targets = {"90", "988k", "953k", "9.99M", "4321", "845k", "0.1", "1e12"};
     const double low = std::log10(static_cast<double>(row.min) / 1e6 / 4);
     const double high = std::log10(static_cast<double>(row.max) / 1e6 * 4);
     std::uniform_real_distribution<double> exponent(low, high);
     std::uniform_int_distribution<int> digits(1, 12);
-    std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, set.Values.size() - 1);
     for (int t = 0; t < row.targets; ++t) {
         char text[64];
         switch (t % 4) {
@@ -68,18 +67,16 @@ std::vector<std::string> Targets(const DifferentialRow& row, const ValueSet& set
             std::snprintf(text, sizeof text, "%.*e", digits(random) - 1, std::pow(10.0, exponent(random)));
             targets.push_back(text);
             break;
-        case 2: { // the exact value of a sum network: an exact hit with ties
-            const Network& n = all[pick(random)];
-            const MicroOhms sum = n.Resistors[0] + n.Resistors[1] + n.Resistors[2];
-            targets.push_back(n.Kind == Topology::Parallel || n.Kind == Topology::Parallel3 ||
-                                      n.Kind == Topology::SeriesParallel || n.Kind == Topology::ParallelSeries
-                                  ? OhmsText(set.Values[pick(random) % set.Values.size()], false)
-                                  : OhmsText(sum, false));
+        case 2: { // the sum of up to three values: an exact hit, often with ties
+            MicroOhms sum = 0;
+            for (int part = 0, parts = 1 + static_cast<int>(pick(random) % 3); part < parts; ++part)
+                sum += set.Values[pick(random)];
+            targets.push_back(OhmsText(sum, false));
             break;
         }
         default: { // midway between two values: equal distances on both sides
-            const MicroOhms a = set.Values[pick(random) % set.Values.size()];
-            const MicroOhms b = set.Values[pick(random) % set.Values.size()];
+            const MicroOhms a = set.Values[pick(random)];
+            const MicroOhms b = set.Values[pick(random)];
             targets.push_back(OhmsText((a + b) / 2, (a + b) % 2 != 0));
             break;
         }
@@ -106,13 +103,11 @@ TEST_P(Differential, ranks_like_the_brute_force) {
     request.Topologies = row.topologies;
     request.Top = 8;
     request.Tolerance = SeriesTolerance(row.series);
-    const std::vector<Network> all = testing_support::AllNetworks(request, set);
-
     int compared = 0;
-    for (const std::string& target : Targets(row, set, all, random)) {
+    for (const std::string& target : Targets(row, set, random)) {
         request.Target = Decimal(target);
         const std::vector<NetworkResult> found = SearchBestNetworks(request, set);
-        const std::vector<Network> expected = testing_support::BruteForceBest(request, set, all);
+        const std::vector<Network> expected = testing_support::BruteForceBest(request, set);
         ASSERT_EQ(found.size(), expected.size()) << target;
         for (std::size_t r = 0; r < found.size(); ++r) {
             ASSERT_EQ(NetworkText(found[r].Net), NetworkText(expected[r]))
