@@ -3,6 +3,7 @@
 
 OHMPAIR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-urw-base35 fonts-dejavu-core
+    lintian help2man man-db groff-base bash-completion
     desktop-file-utils appstream dpkg-dev file clang-format)
 
 ohmpair_ensure_packages() {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary root and builds the Debian package from it, then checks
 # what a user's machine would get: the programs, the desktop entry, the metainfo and the icons,
-# all valid, and a package whose programs run and whose dependencies are declared.
+# all valid; a package that Debian's checker, lintian, accepts and whose dependencies are
+# declared; and, installed by dpkg into a temporary root, programs that run, manual pages that
+# man renders and a bash completion that bash-completion finds and loads.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -31,11 +33,65 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins fonts-liberation; do
     grep -q "$dependency" <<< "$depends" || fail "package does not depend on $dependency: $depends"
 done
-dpkg-deb -x "$deb" "$work/root"
+grep -q '^ Ohmpair is a small, exact calculator' <<< "$(dpkg-deb -f "$deb" Description)" ||
+    fail "package description has no extended text"
+
+# Debian's own checker, with every error and warning it knows. A tag may only be overridden
+# with the reason on a comment line right above it.
+lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || {
+    cat "$work/lintian.log" >&2
+    fail "lintian rejects the package"
+}
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/ohmpair 2> /dev/null || true)
+unexplained=$(awk '/^#/ { reason = 1; next } NF && !reason { print } { reason = 0 }' <<< "$overrides")
+[ -z "$unexplained" ] || fail "lintian override without a reason on the line above: $unexplained"
+
+# A real install by dpkg into an empty root: the package's dependencies are not there, and the
+# container's usual exclusion of documentation must not hide what the package ships.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+PATH=$PATH:/usr/sbin:/sbin dpkg --root="$root" --log=/dev/null --force-not-root --force-depends \
+    --path-include='/*' -i "$deb" > "$work/dpkg.log" 2>&1 || {
+    cat "$work/dpkg.log" >&2
+    fail "dpkg cannot install the package"
+}
+[ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' ohmpair)" = "install ok installed" ] ||
+    fail "dpkg does not list the package as installed"
 for file in usr/bin/ohmpair usr/bin/ohmpair-cli usr/share/applications/$app.desktop \
-    usr/share/metainfo/$app.metainfo.xml usr/share/icons/hicolor/32x32/apps/$app.png; do
-    [ -f "$work/root/$file" ] || fail "package lacks /$file"
+    usr/share/metainfo/$app.metainfo.xml usr/share/icons/hicolor/32x32/apps/$app.png \
+    usr/share/doc/ohmpair/copyright usr/share/doc/ohmpair/changelog.gz \
+    usr/share/man/man1/ohmpair.1.gz usr/share/man/man1/ohmpair-cli.1.gz \
+    usr/share/bash-completion/completions/ohmpair-cli; do
+    [ -f "$root/$file" ] || fail "package lacks /$file"
 done
-"$work/root/usr/bin/ohmpair-cli" pair 1234 --tolerance 10% | grep -qx 'Resulting R: 1231.579 Ω' ||
+"$root/usr/bin/ohmpair-cli" pair 1234 --tolerance 10% | grep -qx 'Resulting R: 1231.579 Ω' ||
     fail "packaged ohmpair-cli gives a wrong answer"
+
+# The copyright file carries LICENSE word for word, and the changelog starts at this version.
+doc=$root/usr/share/doc/ohmpair
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright file is not machine-readable"
+diff <(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') \
+    <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") > /dev/null ||
+    fail "copyright file does not carry the licence of LICENSE"
+zcat "$doc/changelog.gz" | head -1 | grep -q '^ohmpair (1\.00) ' || fail "changelog does not start at 1.00"
+
+# man finds both pages by name and renders them without a warning; the page of ohmpair-cli
+# names every command and option of the packaged program's --help.
+for page in ohmpair ohmpair-cli; do
+    LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=100 MANPAGER=cat PAGER=cat \
+        man --warnings "$page" > "$work/$page.txt" 2> "$work/$page.err" || fail "man $page fails"
+    [ ! -s "$work/$page.err" ] || fail "man $page warns: $(cat "$work/$page.err")"
+    grep -q "^ *$page - " "$work/$page.txt" || fail "man $page has no NAME line"
+done
+help=$("$root/usr/bin/ohmpair-cli" --help)
+for word in $(sed -n 's/^ *ohmpair-cli \([a-z][a-z-]*\).*/\1/p' <<< "$help") $(grep -o -- '--[a-z][a-z0-9-]*' <<< "$help"); do
+    grep -qF -- "$word" "$work/ohmpair-cli.txt" || fail "man ohmpair-cli does not name $word"
+done
+grep -q 'Ω' "$work/ohmpair-cli.txt" || fail "man ohmpair-cli loses the ohm sign"
+
+# bash-completion finds the installed completion under usr/share and completes with it.
+bash "$source/tests/cli/completion_test.sh" "$root/usr/bin/ohmpair-cli" "$root/usr/share" ||
+    fail "the installed bash completion does not work"
 echo "package test passed: $(basename "$deb")"
