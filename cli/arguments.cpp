@@ -46,7 +46,7 @@ std::optional<float> NarrowedInput(double value) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     if (arguments.empty())
-        return Refused("missing command; use pair, partner, best, --help or --version");
+        return Refused("missing command; use pair, partner, best, divider, --help or --version");
 
     const std::string_view first = arguments[0];
     if (first == "--help" || first == "--version") {
@@ -57,10 +57,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         return parsed;
     }
 
-    if (first == "best") {
-        // Its own command line, read by ParseBestArguments.
+    if (first == "best" || first == "divider") {
+        // Their own command lines, read by ParseBestArguments and ParseDividerArguments.
         ParsedArguments parsed;
-        parsed.What = Action::Best;
+        parsed.What = first == "best" ? Action::Best : Action::Divider;
         return parsed;
     }
 
@@ -70,9 +70,11 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     else if (first == "partner")
         request.Mode = Command::Partner;
     else if (!LooksLikeValue(first))
-        return Refused("unknown option " + Quoted(first) + "; the command pair, partner or best comes first");
+        return Refused("unknown option " + Quoted(first) +
+                       "; the command pair, partner, best or divider comes first");
     else
-        return Refused("unknown command " + Quoted(first) + "; use pair, partner, best, --help or --version");
+        return Refused("unknown command " + Quoted(first) +
+                       "; use pair, partner, best, divider, --help or --version");
 
     std::optional<double> target;
     std::optional<double> knownR;

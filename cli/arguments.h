@@ -3,6 +3,7 @@
 //   ohmpair-cli pair TARGET [--tolerance 10%|5%|1%] [--json]
 //   ohmpair-cli partner TARGET --r1 R1 [--tolerance 10%|5%|1%] [--json]
 //   ohmpair-cli best TARGET [options]   (best_command.h)
+//   ohmpair-cli divider RATIO [options] (divider_command.h)
 //   ohmpair-cli --help | --version
 #pragma once
 
@@ -32,6 +33,7 @@ enum class Action {
     ShowHelp,    // --help
     ShowVersion, // --version
     Best,        // the best command; its arguments are read by ParseBestArguments
+    Divider,     // the divider command; its arguments are read by ParseDividerArguments
     Refuse,      // Error holds the line for stderr; exit status 2
 };
 

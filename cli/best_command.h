@@ -10,6 +10,7 @@
 
 #include "exact_value.h"
 #include "network_search.h"
+#include "value_options.h"
 #include "value_set.h"
 
 #include <array>
@@ -22,19 +23,12 @@
 
 namespace ohmpair::cli {
 
-struct BestRequest {
+// The value options (value_options.h) and the best command's own.
+struct BestRequest : ValueOptions {
     std::string TargetText; // as typed; empty with --batch
     ExactDecimal Target;
-    Series SeriesChoice = Series::E24;
-    bool SeriesGiven = false;
-    std::string StockPath; // empty without --stock
-    std::vector<MicroOhms> Excluded;
     int Parts = 2;
     TopologyFilter Topologies = TopologyFilter::Any;
-    std::optional<MicroOhms> Min;
-    std::optional<MicroOhms> Max;
-    std::size_t Top = 5;
-    std::optional<ExactDecimal> Tolerance; // a fraction; the series' class when not given
     bool Json = false;
     bool Batch = false;
 };
@@ -60,6 +54,9 @@ struct BestSetup {
     std::string SeriesLabel; // "E24", or "stock"
 };
 
+// The search settings of the request over values already prepared.
+BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values);
+
 // The value set and search settings of the request; stockText is the stock file's content
 // when the request names one. Nothing, with a one-line error, on a bad stock line.
 std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
@@ -67,8 +64,8 @@ std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::stri
 
 // The cells of the ranked table: rank, network, value, error %, worst case, spread; the
 // web page shows the same cells.
-std::array<std::string, 6> BestTableHeading();
-std::array<std::string, 6> BestTableRow(std::size_t rank, const NetworkResult& result);
+std::vector<std::string> BestTableHeading();
+std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result);
 
 // The ranked table a person reads, with a heading line.
 std::string BestTable(std::string_view targetText, const BestSetup& setup,
@@ -77,12 +74,6 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
 // One JSON object on one line, with its line feed.
 std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
                      const std::vector<NetworkResult>& results);
-
-// The JSON line of a batch line that is not a target.
-std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message);
-
-// The line printed when the value set is empty, without a line feed.
-std::string NothingToSearch(const BestSetup& setup);
 
 // ohmpair-cli best --help.
 std::string BestUsageText();

@@ -1,5 +1,9 @@
 #include "json_text.h"
 
+#include "shortest_text.h"
+
+#include <cmath>
+
 namespace ohmpair::cli {
 
 std::string JsonString(std::string_view text) {
@@ -21,5 +25,7 @@ std::string JsonString(std::string_view text) {
     json += '"';
     return json;
 }
+
+std::string JsonNumber(double value) { return std::isfinite(value) ? ShortestText(value) : "null"; }
 
 } // namespace ohmpair::cli

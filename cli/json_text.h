@@ -10,4 +10,8 @@ namespace ohmpair::cli {
 // included) as they are.
 std::string JsonString(std::string_view text);
 
+// A number in the shortest form that reads back to the same double; null for an infinity or
+// NaN, which JSON cannot hold.
+std::string JsonNumber(double value);
+
 } // namespace ohmpair::cli

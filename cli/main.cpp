@@ -6,6 +6,9 @@
 // best: arguments --ParseBestArguments--> BestRequest (ReadExactValue) --PrepareBest-->
 //   value set --SearchBestNetworks--> ranked networks --BestTable / BestJson--> stdout;
 //   with --batch, one target per stdin line and one JSON line out per target, flushed at once.
+// divider: arguments --ParseDividerArguments--> DividerCommand (ratio or voltages as exact
+//   fractions, DividerRatio) --LoadValues--> value set --SearchBestDividers--> ranked pairs
+//   --DividerTable / DividerJson--> stdout; --batch as for best.
 // A refused command line writes one line to stderr and exits with 2.
 #include "run.h"
 

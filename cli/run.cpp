@@ -1,13 +1,11 @@
 #include "run.h"
 
 #include "best_command.h"
+#include "command_io.h"
+#include "divider_command.h"
 #include "quoted.h"
 #include "report.h"
 #include "version.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace ohmpair::cli {
 
@@ -19,44 +17,6 @@ SearchOutcome Calculate(const Request& request) {
 }
 
 namespace {
-
-// The whole file as bytes; nothing, with the reason in error, when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return text;
-}
-
-RunResult Refuse(std::string message) {
-    RunResult result;
-    result.ExitStatus = ExitRefused;
-    result.Err = std::move(message) + "\n";
-    return result;
-}
-
-// Blanks at both ends of a batch line, and a carriage return, do not belong to the target.
-std::string_view TrimLine(std::string_view line) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!line.empty() && blank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && blank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
 
 RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input, OutputSink& output) {
     const ParsedBest parsed = ParseBestArguments(arguments);
@@ -70,58 +30,32 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
         return Refuse(parsed.Error);
     const BestRequest& request = *parsed.Request;
 
-    std::optional<std::string> stockText;
-    if (!request.StockPath.empty()) {
-        std::string reason;
-        stockText = ReadFile(request.StockPath, reason);
-        if (!stockText)
-            return Refuse("ohmpair-cli: cannot read stock file " + Quoted(request.StockPath) + ": " + reason);
-    }
-    std::string error;
-    const std::optional<BestSetup> setup = PrepareBest(request, stockText ? &*stockText : nullptr, error);
-    if (!setup)
-        return Refuse(error);
-    if (setup->Set.Values.empty()) {
-        RunResult result;
-        result.ExitStatus = ExitNoPair;
-        result.Err = NothingToSearch(*setup) + "\n";
-        return result;
-    }
+    RunResult failure;
+    std::optional<PreparedValues> values = LoadValues(request, "no network", failure);
+    if (!values)
+        return failure;
+    const BestSetup setup = MakeBestSetup(request, std::move(*values));
 
     RunResult result;
     result.ExitStatus = ExitResult;
     if (!request.Batch) {
-        NetworkRequest search = setup->Search;
+        NetworkRequest search = setup.Search;
         search.Target = request.Target;
-        const std::vector<NetworkResult> results = SearchBestNetworks(search, setup->Set);
-        result.Out = request.Json ? BestJson(request.TargetText, request.Target, *setup, results)
-                                  : BestTable(request.TargetText, *setup, results);
+        const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
+        result.Out = request.Json ? BestJson(request.TargetText, request.Target, setup, results)
+                                  : BestTable(request.TargetText, setup, results);
         return result;
     }
 
-    NetworkRequest search = setup->Search;
-    std::size_t lineNumber = 0;
-    while (const std::optional<std::string> line = input.NextLine()) {
-        ++lineNumber;
-        const std::string_view text = TrimLine(*line);
-        if (text.empty() || text.front() == '#')
-            continue;
-        std::string answer;
-        std::string reason;
-        if (const auto target = ReadTarget(text, reason)) {
-            search.Target = *target;
-            answer = BestJson(text, *target, *setup, SearchBestNetworks(search, setup->Set));
-        } else {
-            answer = BatchErrorJson(lineNumber, text, reason);
-            result.ExitStatus = ExitRefused;
-        }
-        if (!output.Write(answer)) {
-            result.ExitStatus = ExitRefused;
-            result.Err = "ohmpair-cli: could not write the output\n";
-            return result;
-        }
-    }
-    return result;
+    NetworkRequest search = setup.Search;
+    return RunBatch(input, output,
+                    [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
+                        const auto target = ReadTarget(text, reason);
+                        if (!target)
+                            return std::nullopt;
+                        search.Target = *target;
+                        return BestJson(text, *target, setup, SearchBestNetworks(search, setup.Set));
+                    });
 }
 
 // No standard input; every answer kept in the result.
@@ -167,6 +101,9 @@ RunResult Run(std::span<const std::string_view> arguments, LineSource& input, Ou
         break;
     case Action::Best:
         result = RunBest(arguments.subspan(1), input, output);
+        break;
+    case Action::Divider:
+        result = RunDivider(arguments.subspan(1), input, output);
         break;
     case Action::ShowVersion:
         result.ExitStatus = ExitResult;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace ohmpair::web {
 namespace {
@@ -373,25 +374,26 @@ std::string PageAnswer(const PageInputs& inputs) {
     }
     const cli::BestRequest& request = *parsed.Request;
     std::string error;
-    const std::optional<cli::BestSetup> setup =
-        cli::PrepareBest(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
-    if (!setup) {
+    std::optional<cli::PreparedValues> values =
+        cli::PrepareValues(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    if (!values) {
         return finish(PageMessage(error), "");
     }
-    if (setup->Set.Values.empty()) {
-        return finish("", PageMessage(cli::NothingToSearch(*setup)));
+    if (values->Set.Values.empty()) {
+        return finish("", PageMessage(cli::NoValuesLeft("no network", *values)));
     }
-    NetworkRequest search = setup->Search;
+    const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
+    NetworkRequest search = setup.Search;
     search.Target = request.Target;
-    const std::vector<NetworkResult> results = SearchBestNetworks(search, setup->Set);
+    const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
 
-    std::string report = cli::BestJson(request.TargetText, request.Target, *setup, results);
+    std::string report = cli::BestJson(request.TargetText, request.Target, setup, results);
     if (!report.empty() && report.back() == '\n') {
         report.pop_back();
     }
     json += Cat({",\"problem\":\"\",\"empty\":\"\",\"report\":", report, ",\"rows\":["});
     for (std::size_t r = 0; r < results.size(); ++r) {
-        const std::array<std::string, 6> cells = cli::BestTableRow(r + 1, results[r]);
+        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
         json += r > 0 ? ",{\"cells\":[" : "{\"cells\":[";
         for (std::size_t c = 0; c < cells.size(); ++c) {
             json += Cat({c > 0 ? "," : "", JsonString(cells[c])});

@@ -1,0 +1,110 @@
+#include "command_io.h"
+
+#include "json_text.h"
+#include "quoted.h"
+#include "table_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace ohmpair::cli {
+namespace {
+
+// Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
+std::string_view TrimLine(std::string_view line) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "read error";
+        return std::nullopt;
+    }
+    return text;
+}
+
+RunResult Refuse(std::string message) {
+    RunResult result;
+    result.ExitStatus = ExitRefused;
+    result.Err = std::move(message) + "\n";
+    return result;
+}
+
+std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::string_view what,
+                                         RunResult& failure) {
+    std::optional<std::string> stockText;
+    if (!options.StockPath.empty()) {
+        std::string reason;
+        stockText = ReadFile(options.StockPath, reason);
+        if (!stockText) {
+            failure = Refuse(
+                Cat({"ohmpair-cli: cannot read stock file ", Quoted(options.StockPath), ": ", reason}));
+            return std::nullopt;
+        }
+    }
+    std::string error;
+    std::optional<PreparedValues> values = PrepareValues(options, stockText ? &*stockText : nullptr, error);
+    if (!values) {
+        failure = Refuse(error);
+        return std::nullopt;
+    }
+    if (values->Set.Values.empty()) {
+        failure = RunResult{};
+        failure.ExitStatus = ExitNoPair;
+        failure.Err = NoValuesLeft(what, *values) + "\n";
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message) {
+    const std::string number = std::to_string(line);
+    return Cat({"{\"line\":", number, ",\"input\":", JsonString(text),
+                ",\"error\":", JsonString(Cat({"line ", number, ": ", message})), "}\n"});
+}
+
+RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer) {
+    RunResult result;
+    result.ExitStatus = ExitResult;
+    std::size_t lineNumber = 0;
+    while (const std::optional<std::string> line = input.NextLine()) {
+        ++lineNumber;
+        const std::string_view text = TrimLine(*line);
+        if (text.empty() || text.front() == '#')
+            continue;
+        std::string reason;
+        std::optional<std::string> json = answer(text, reason);
+        if (!json) {
+            json = BatchErrorJson(lineNumber, text, reason);
+            result.ExitStatus = ExitRefused;
+        }
+        if (!output.Write(*json)) {
+            result.ExitStatus = ExitRefused;
+            result.Err = "ohmpair-cli: could not write the output\n";
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace ohmpair::cli

@@ -1,0 +1,40 @@
+// What the best and divider commands share around their searches: a stock file read whole,
+// a refusal, and the batch loop that answers standard input line by line as it goes.
+#pragma once
+
+#include "run.h"
+#include "value_options.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ohmpair::cli {
+
+// The whole file as bytes; nothing, with the reason in error, when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+
+// Exit status 2 and the message, with its line feed, for stderr.
+RunResult Refuse(std::string message);
+
+// The value set of the options, with the stock file read when they name one. Nothing, with
+// failure filled in, when the file cannot be read or has a bad line (exit status 2) or when
+// no value is left (exit status 1; what says what could not be built: "no network").
+std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::string_view what,
+                                         RunResult& failure);
+
+// The JSON line of a batch line that cannot be answered.
+std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message);
+
+// Gives the JSON line (with its line feed) that answers one batch line, or nothing with the
+// reason in reason.
+using BatchAnswer = std::function<std::optional<std::string>(std::string_view text, std::string& reason)>;
+
+// Every line of input, blanks at both ends removed, blank lines and '#' comments skipped:
+// its answer written to output at once, or BatchErrorJson naming the line, after which the
+// run goes on and ends with exit status 2. A failed write ends the run with status 2.
+RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer);
+
+} // namespace ohmpair::cli

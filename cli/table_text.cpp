@@ -1,0 +1,53 @@
+#include "table_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ohmpair::cli {
+
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
+
+std::string Printed(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::size_t Width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string TableText(const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<bool>& rightAligned) {
+    std::vector<std::size_t> widths(rightAligned.size(), 0);
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], Width(row[c]));
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            if (c > 0)
+                line += "  ";
+            const std::size_t fill = widths[c] > Width(row[c]) ? widths[c] - Width(row[c]) : 0;
+            if (rightAligned[c])
+                line.append(fill, ' ');
+            line += row[c];
+            if (!rightAligned[c])
+                line.append(fill, ' ');
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace ohmpair::cli

@@ -1,0 +1,30 @@
+// Texts of the tables and messages of ohmpair-cli: pieces joined, numbers printed in the C
+// locale, and columns padded by what a terminal shows.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ohmpair::cli {
+
+// The unit sign Ω in UTF-8 bytes.
+inline constexpr std::string_view OhmText = "\xCE\xA9";
+
+// Pieces joined into one string (GCC 12 warns wrongly about long chains of string +).
+std::string Cat(std::initializer_list<std::string_view> pieces);
+
+// One number in a printf format ("%.4g"), whatever the locale.
+std::string Printed(const char* format, double value);
+
+// Columns on a terminal: UTF-8 continuation bytes take none.
+std::size_t Width(std::string_view text);
+
+// Rows of cells in columns two blanks apart, each column as wide as its widest cell, the
+// columns with rightAligned true padded on the left; no blanks at line ends.
+std::string TableText(const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<bool>& rightAligned);
+
+} // namespace ohmpair::cli

@@ -1,0 +1,169 @@
+#include "value_options.h"
+
+#include "quoted.h"
+#include "table_text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ohmpair::cli {
+namespace {} // namespace
+
+bool IsValueOption(std::string_view name) {
+    constexpr std::string_view names[] = {"--series", "--stock", "--exclude",  "--min",
+                                          "--max",    "--top",   "--tolerance"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+std::optional<ExactDecimal> ReadOptionResistance(std::string_view text, std::string& error) {
+    const ExactReading reading = ReadExactValue(text, Quantity::Resistance);
+    if (reading.Problem == ReadProblem::WrongUnit) {
+        error = Cat({Quoted(text), " is not a resistance"});
+        return std::nullopt;
+    }
+    if (reading.Problem != ReadProblem::None) {
+        error = Cat({Quoted(text), " is not a value", ValueExamples});
+        return std::nullopt;
+    }
+    const ExactDecimal lowest{false, "1", -2};
+    const ExactDecimal highest{false, "1", 9};
+    if (Compare(reading.Value, lowest) < 0 || Compare(reading.Value, highest) > 0) {
+        error = Cat({Quoted(text), " is outside 10 m", OhmText, " to 1 G", OhmText});
+        return std::nullopt;
+    }
+    return reading.Value;
+}
+
+std::optional<std::size_t> ReadWhole(std::string_view text, std::size_t low, std::size_t high) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::size_t value = 0;
+    for (const char c : text)
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ExactDecimal> ReadTolerance(std::string_view text) {
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
+    // A plain number: no unit, no multiplier letter.
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+        }))
+        return std::nullopt;
+    const ExactReading reading = ReadExactValue(text, Quantity::Resistance);
+    if (reading.Problem != ReadProblem::None || reading.Value.Negative)
+        return std::nullopt;
+    ExactDecimal fraction = reading.Value;
+    if (fraction.Digits != "0")
+        fraction.Exponent -= 2;
+    if (Compare(fraction, ExactDecimal{false, "1", 0}) >= 0 || fraction.Exponent < -100)
+        return std::nullopt;
+    return fraction;
+}
+
+bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions& options,
+                     std::string& error) {
+    if (name == "--series") {
+        const auto series = SeriesFromName(value);
+        if (!series) {
+            error = Cat({"series ", Quoted(value), " is not one of E3, E6, E12, E24, E48, E96, E192"});
+            return false;
+        }
+        options.SeriesChoice = *series;
+        options.SeriesGiven = true;
+    } else if (name == "--stock") {
+        options.StockPath = value;
+    } else if (name == "--exclude") {
+        std::string_view rest = value;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            std::string reason;
+            const auto excluded = ReadOptionResistance(item, reason);
+            if (!excluded) {
+                error = Cat({"--exclude ", reason});
+                return false;
+            }
+            // A value finer than a micro-ohm is in no set; there is nothing to drop.
+            if (const auto microOhms = ToMicroOhms(*excluded, RoundTo::Exact))
+                options.Excluded.push_back(*microOhms);
+            if (comma == std::string_view::npos)
+                break;
+            rest = rest.substr(comma + 1);
+        }
+    } else if (name == "--min" || name == "--max") {
+        std::string reason;
+        const auto bound = ReadOptionResistance(value, reason);
+        if (!bound) {
+            error = Cat({name, " ", reason});
+            return false;
+        }
+        // The range's ends in whole micro-ohms, rounded inward.
+        if (name == "--min")
+            options.Min = ToMicroOhms(*bound, RoundTo::Up);
+        else
+            options.Max = ToMicroOhms(*bound, RoundTo::Down);
+    } else if (name == "--top") {
+        const auto top = ReadWhole(value, 1, MaxTop);
+        if (!top) {
+            error = Cat({"--top ", Quoted(value), " is not a whole number from 1 to 1000"});
+            return false;
+        }
+        options.Top = *top;
+    } else if (name == "--tolerance") {
+        options.Tolerance = ReadTolerance(value);
+        if (!options.Tolerance) {
+            error = Cat(
+                {"tolerance ", Quoted(value), " is not a percentage from 0 to below 100 (for example 5%)"});
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CheckValueOptions(const ValueOptions& options) {
+    if (options.SeriesGiven && !options.StockPath.empty())
+        return "options '--series' and '--stock' exclude each other";
+    if (options.Min && options.Max && *options.Min > *options.Max)
+        return "--min is above --max";
+    return {};
+}
+
+std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
+                                            std::string& error) {
+    PreparedValues values;
+    ValueRange range;
+    if (stockText) {
+        const StockReading stock = ReadStock(*stockText);
+        if (stock.ErrorLine != 0) {
+            error = Cat({"ohmpair-cli: stock file ", Quoted(options.StockPath), " line ",
+                         std::to_string(stock.ErrorLine), ": ", stock.Error});
+            return std::nullopt;
+        }
+        // A stock is used as it is unless a range is asked for.
+        range = {options.Min.value_or(LowestValue), options.Max.value_or(HighestValue)};
+        values.Set = StockValues(stock.Entries, range);
+        values.SeriesLabel = "stock";
+    } else {
+        range = {options.Min.value_or(range.Min), options.Max.value_or(range.Max)};
+        values.Set = SeriesValues(options.SeriesChoice, range);
+        values.SeriesLabel = SeriesName(options.SeriesChoice);
+    }
+    values.Set = Excluding(values.Set, options.Excluded);
+    // A stock list has no tolerance class; 1 % is the common one.
+    values.Tolerance = options.Tolerance.value_or(stockText ? ExactDecimal{false, "1", -2}
+                                                            : SeriesTolerance(options.SeriesChoice));
+    return values;
+}
+
+std::string NoValuesLeft(std::string_view what, const PreparedValues& values) {
+    if (values.SeriesLabel == "stock")
+        return Cat({"ohmpair-cli: ", what, ": the stock has no values left in the range"});
+    return Cat({"ohmpair-cli: ", what, ": ", values.SeriesLabel, " has no values left in the range"});
+}
+
+} // namespace ohmpair::cli

@@ -1,0 +1,69 @@
+// The options that choose the values a search may use and how long its list is, shared by
+// the best and divider commands: --series, --stock, --exclude, --min, --max, --top and
+// --tolerance, read into plain values and turned into a value set.
+#pragma once
+
+#include "exact_value.h"
+#include "value_set.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ohmpair::cli {
+
+inline constexpr std::size_t MaxTop = 1000;
+
+// Appended to a message about a value that could not be read.
+inline constexpr std::string_view ValueExamples =
+    " (for example 4321, 4k7, 4.7e3, 0R47 or \"4.7 k\xCE\xA9\")";
+
+struct ValueOptions {
+    Series SeriesChoice = Series::E24;
+    bool SeriesGiven = false;
+    std::string StockPath; // empty without --stock
+    std::vector<MicroOhms> Excluded;
+    std::optional<MicroOhms> Min;
+    std::optional<MicroOhms> Max;
+    std::size_t Top = 5;
+    std::optional<ExactDecimal> Tolerance; // a fraction; the series' class when not given
+};
+
+// Whether name ("--series", ...) is one of the options above; each takes a value.
+bool IsValueOption(std::string_view name);
+
+// Reads the value of one of them into options. False, with a message without the program's
+// name in error, when the value is bad.
+bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions& options,
+                     std::string& error);
+
+// What the options say together once all are read: empty, or the message of a conflict.
+std::string CheckValueOptions(const ValueOptions& options);
+
+// A resistance for an option: positive, within 10 mΩ to 1 GΩ; unit allowed.
+std::optional<ExactDecimal> ReadOptionResistance(std::string_view text, std::string& error);
+
+// A whole number in [low, high], digits only.
+std::optional<std::size_t> ReadWhole(std::string_view text, std::size_t low, std::size_t high);
+
+// A tolerance in percent, the sign optional: "5%", "0.5", "1e-1%". Returned as a fraction.
+std::optional<ExactDecimal> ReadTolerance(std::string_view text);
+
+struct PreparedValues {
+    ValueSet Set;
+    std::string SeriesLabel; // "E24", or "stock"
+    ExactDecimal Tolerance;  // a fraction: the option's, else the series' class, 1 % for a stock
+};
+
+// The value set the options describe; stockText is the stock file's content when they name
+// one. Nothing, with a one-line error naming the file and line, on a bad stock line.
+std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
+                                            std::string& error);
+
+// The message for an empty value set, without a line feed: what (for example "no network")
+// could not be built.
+std::string NoValuesLeft(std::string_view what, const PreparedValues& values);
+
+} // namespace ohmpair::cli

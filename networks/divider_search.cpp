@@ -1,0 +1,648 @@
+#include "divider_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
+
+namespace ohmpair {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A leg's double value is within two units in the last place of the exact one, a ratio
+// B / (T + B) within five more; its distance to the double target, itself rounded once, is
+// therefore within 1e-15 (ratio + r). The bound used is ten times that. Totals and leg
+// values get the same relative bound.
+constexpr double SlackFactor = 1e-14;
+
+// The search ratio stays inside [10^-13, 1 - 10^-13]: every divider of values from 10 mΩ to
+// 1 GΩ lies inside [2.5 x 10^-12, 1 - 2.5 x 10^-12], so a ratio beyond ranks them alike.
+constexpr unsigned SearchRatioMargin = 13;
+
+BigUnsigned Big(std::uint64_t value) { return BigUnsigned(value); }
+
+// value x 10^extraExponent as a fraction; the caller keeps the exponent within bounds.
+Fraction DecimalFraction(const ExactDecimal& value, long long extraExponent) {
+    Fraction fraction;
+    fraction.Numerator = BigUnsigned::FromDecimal(value.Digits);
+    const long long exponent = static_cast<long long>(value.Exponent) + extraExponent;
+    if (exponent >= 0)
+        fraction.Numerator = fraction.Numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(exponent));
+    else
+        fraction.Denominator = BigUnsigned::PowerOfTen(static_cast<unsigned>(-exponent));
+    return fraction;
+}
+
+bool IsZero(const ExactDecimal& value) { return value.Digits == "0"; }
+
+// The decimal exponent of the leading digit: 1234 -> 3, 0.05 -> -2.
+long long Magnitude(const ExactDecimal& value) {
+    return static_cast<long long>(value.Exponent) + static_cast<long long>(value.Digits.size()) - 1;
+}
+
+Fraction Lowest(const Fraction& value) {
+    const BigUnsigned divisor = Gcd(value.Numerator, value.Denominator);
+    Fraction lowest;
+    BigUnsigned remainder;
+    DivideWithRemainder(value.Numerator, divisor, lowest.Numerator, remainder);
+    DivideWithRemainder(value.Denominator, divisor, lowest.Denominator, remainder);
+    return lowest;
+}
+
+int Compare(const Fraction& a, const Fraction& b) {
+    return CompareFractions(a.Numerator, a.Denominator, b.Numerator, b.Denominator);
+}
+
+// A leg network in the sorted table: its value in micro-ohms (the double nearest, exact for
+// a single value or a sum) and which network it is.
+struct Leg {
+    double Value = 0;
+    Topology Kind = Topology::Single;
+    std::int32_t First = 0;  // index in the set
+    std::int32_t Second = 0; // index in the set; First again for a single value
+};
+
+Network LegNetwork(const Leg& leg, const ValueSet& set) {
+    Network network;
+    network.Kind = leg.Kind;
+    network.Resistors[0] = set.Values[static_cast<std::size_t>(leg.First)];
+    if (leg.Kind != Topology::Single)
+        network.Resistors[1] = set.Values[static_cast<std::size_t>(leg.Second)];
+    return network;
+}
+
+bool ExactInDouble(const Leg& leg) { return leg.Kind != Topology::Parallel; }
+
+// Every leg network of the set whose value does not exceed maxLeg (micro-ohms), by value.
+std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
+    const auto count = static_cast<std::int32_t>(set.Values.size());
+    const auto value = [&set](std::int32_t i) {
+        return static_cast<double>(set.Values[static_cast<std::size_t>(i)]);
+    };
+    const auto pieces = [&set](std::int32_t i) { return set.Counts[static_cast<std::size_t>(i)]; };
+    const auto has = [&pieces](std::int32_t i, int wanted) {
+        return pieces(i) == Unlimited || pieces(i) >= wanted;
+    };
+    std::vector<Leg> legs;
+    for (std::int32_t i = 0; i < count && value(i) <= maxLeg; ++i)
+        if (has(i, 1))
+            legs.push_back({value(i), Topology::Single, i, i});
+    if (partsPerLeg < 2)
+        return legs; // the set is sorted already
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!has(i, 1))
+            continue;
+        const double a = value(i);
+        for (std::int32_t j = i; j < count && a + value(j) <= maxLeg; ++j)
+            if (has(j, i == j ? 2 : 1))
+                legs.push_back({a + value(j), Topology::Series, i, j});
+        // a ‖ b grows with b towards a: from the first b that keeps it within maxLeg, none.
+        for (std::int32_t j = i; j < count; ++j) {
+            const double b = value(j);
+            const double parallel = a * b / (a + b);
+            if (parallel > maxLeg)
+                break;
+            if (has(j, i == j ? 2 : 1))
+                legs.push_back({parallel, Topology::Parallel, i, j});
+        }
+    }
+    std::sort(legs.begin(), legs.end(), [](const Leg& x, const Leg& y) { return x.Value < y.Value; });
+    return legs;
+}
+
+// The search's fixed inputs, exact and in double.
+struct Basis {
+    Fraction Ratio; // the search ratio p / q, kept inside the margin
+    double RatioApprox = 0;
+    std::optional<Fraction> TotalMin; // micro-ohms; nothing when no divider can fall below it
+    std::optional<Fraction> TotalMax; // micro-ohms; nothing for no upper limit
+    double TotalMinApprox = 0;
+    double TotalMaxApprox = Infinity;
+};
+
+struct Candidate {
+    double Distance = 0; // |ratio - r| in double
+    double Ratio = 0;
+    double Total = 0; // micro-ohms, in double
+    std::int32_t Top = 0;
+    std::int32_t Bottom = 0; // indices in the leg table
+    bool Hit = false;        // proven an exact hit
+};
+
+// A divider's exact ratio u / (w + u), with u = Bn Td and w = Tn Bd for legs Tn / Td and
+// Bn / Bd, and its exact total (w + u) / (Td Bd).
+struct ExactDivider {
+    BigUnsigned U;
+    BigUnsigned Sum; // w + u
+    BigUnsigned W;
+    BigUnsigned LegDenominators; // Td Bd
+};
+
+ExactDivider MakeExact(const Network& top, const Network& bottom) {
+    const Fraction t = ExactNetworkValue(top);
+    const Fraction b = ExactNetworkValue(bottom);
+    ExactDivider exact;
+    exact.U = b.Numerator * t.Denominator;
+    exact.W = t.Numerator * b.Denominator;
+    exact.Sum = exact.W + exact.U;
+    exact.LegDenominators = t.Denominator * b.Denominator;
+    return exact;
+}
+
+class Search {
+public:
+    Search(const DividerRequest& request, const ValueSet& set, const Basis& basis)
+        : set_(set), basis_(basis), top_(request.Top) {
+        const double maxLeg = basis.TotalMaxApprox * (1 + SlackFactor);
+        legs_ = LegTable(set, request.PartsPerLeg, maxLeg);
+        limitedCounts_ =
+            std::any_of(set.Counts.begin(), set.Counts.end(), [](int c) { return c != Unlimited; });
+        Sweep();
+    }
+
+    std::vector<Candidate> Take() {
+        Prune();
+        return std::move(kept_);
+    }
+
+    const std::vector<Leg>& Legs() const { return legs_; }
+
+private:
+    double V(std::size_t x) const { return legs_[x].Value; }
+    double Slack(double ratio) const { return SlackFactor * (ratio + basis_.RatioApprox); }
+    double Reach() const { return limit_ == Infinity ? Infinity : limit_ + SlackFactor * 4; }
+    bool Admits(double ratio) const { return std::abs(ratio - basis_.RatioApprox) - Slack(ratio) <= limit_; }
+
+    // Each bottom leg B in ascending order: the top legs of the window the total range leaves,
+    // walked outward from the place of B (1 - r) / r.
+    void Sweep() {
+        const std::size_t size = legs_.size();
+        const double r = basis_.RatioApprox;
+        const double wantedFactor = (1 - r) / r;
+        const double lowTotal = basis_.TotalMinApprox * (1 - SlackFactor);
+        const double highTotal = basis_.TotalMaxApprox * (1 + SlackFactor);
+        std::size_t wanted = 0;  // first top not below B (1 - r) / r; moves up as B grows
+        std::size_t low = size;  // first top not below lowTotal - B; moves down
+        std::size_t high = size; // first top above highTotal - B; moves down
+        for (std::size_t bottom = 0; bottom < size; ++bottom) {
+            const double b = V(bottom);
+            // B / (T + B) >= B / highTotal: nothing within reach once that exceeds r + L.
+            if (highTotal != Infinity && b > (r + Reach()) * highTotal * (1 + SlackFactor))
+                break;
+            const double target = b * wantedFactor;
+            while (wanted < size && V(wanted) < target)
+                ++wanted;
+            while (low > 0 && V(low - 1) >= lowTotal - b)
+                --low;
+            while (high > 0 && V(high - 1) > highTotal - b)
+                --high;
+            if (low >= high)
+                continue;
+            Walk(bottom, low, high, std::clamp(wanted, low, high));
+        }
+    }
+
+    // The ratio falls as the top leg grows: each side ends at the first divider beyond r that
+    // cannot enter.
+    void Walk(std::size_t bottom, std::size_t low, std::size_t high, std::size_t start) {
+        const double b = V(bottom);
+        const double r = basis_.RatioApprox;
+        for (std::size_t x = start; x < high; ++x) {
+            const double total = V(x) + b;
+            const double ratio = b / total;
+            if (!Admits(ratio)) {
+                if (ratio <= r)
+                    break;
+                continue;
+            }
+            Offer(x, bottom, ratio, total);
+        }
+        for (std::size_t x = start; x-- > low;) {
+            const double total = V(x) + b;
+            const double ratio = b / total;
+            if (!Admits(ratio)) {
+                if (ratio >= r)
+                    break;
+                continue;
+            }
+            Offer(x, bottom, ratio, total);
+        }
+    }
+
+    // The pieces both legs use together fit the counts.
+    bool Fits(const Leg& top, const Leg& bottom) const {
+        if (!limitedCounts_)
+            return true;
+        std::array<std::int32_t, 4> used{top.First, -1, bottom.First, -1};
+        if (top.Kind != Topology::Single)
+            used[1] = top.Second;
+        if (bottom.Kind != Topology::Single)
+            used[3] = bottom.Second;
+        for (const std::int32_t index : used) {
+            if (index < 0)
+                continue;
+            const int count = set_.Counts[static_cast<std::size_t>(index)];
+            if (count != Unlimited && std::count(used.begin(), used.end(), index) > count)
+                return false;
+        }
+        return true;
+    }
+
+    // A total near an end of the range is admitted or refused exactly.
+    bool InTotalRange(std::size_t top, std::size_t bottom, double total) const {
+        const bool nearLow = basis_.TotalMin && total <= basis_.TotalMinApprox * (1 + SlackFactor);
+        const bool nearHigh = basis_.TotalMax && total >= basis_.TotalMaxApprox * (1 - SlackFactor);
+        if (!nearLow && !nearHigh)
+            return true;
+        const ExactDivider exact = MakeExact(LegNetwork(legs_[top], set_), LegNetwork(legs_[bottom], set_));
+        const Fraction sum{exact.Sum, exact.LegDenominators};
+        if (nearLow && Compare(sum, *basis_.TotalMin) < 0)
+            return false;
+        return !(nearHigh && Compare(sum, *basis_.TotalMax) > 0);
+    }
+
+    bool IsExactHit(const Candidate& c) const {
+        const ExactDivider exact = MakeExact(LegNetwork(legs_[static_cast<std::size_t>(c.Top)], set_),
+                                             LegNetwork(legs_[static_cast<std::size_t>(c.Bottom)], set_));
+        return exact.U * basis_.Ratio.Denominator == basis_.Ratio.Numerator * exact.Sum;
+    }
+
+public:
+    // Ties of distance: fewer resistors, the smaller total, Rbottom's resistors, Rbottom's
+    // kind, Rtop's kind and resistors.
+    bool TieLess(const Candidate& a, const Candidate& b) const {
+        const Leg& at = legs_[static_cast<std::size_t>(a.Top)];
+        const Leg& ab = legs_[static_cast<std::size_t>(a.Bottom)];
+        const Leg& bt = legs_[static_cast<std::size_t>(b.Top)];
+        const Leg& bb = legs_[static_cast<std::size_t>(b.Bottom)];
+        const int aParts = PartCount(at.Kind) + PartCount(ab.Kind);
+        const int bParts = PartCount(bt.Kind) + PartCount(bb.Kind);
+        if (aParts != bParts)
+            return aParts < bParts;
+        const bool exactTotals =
+            ExactInDouble(at) && ExactInDouble(ab) && ExactInDouble(bt) && ExactInDouble(bb);
+        if (a.Total != b.Total &&
+            (exactTotals || std::abs(a.Total - b.Total) > SlackFactor * (a.Total + b.Total))) {
+            return a.Total < b.Total;
+        }
+        const Network aTop = LegNetwork(at, set_);
+        const Network aBottom = LegNetwork(ab, set_);
+        const Network bTop = LegNetwork(bt, set_);
+        const Network bBottom = LegNetwork(bb, set_);
+        if (!exactTotals) {
+            const ExactDivider x = MakeExact(aTop, aBottom);
+            const ExactDivider y = MakeExact(bTop, bBottom);
+            const int order = CompareFractions(x.Sum, x.LegDenominators, y.Sum, y.LegDenominators);
+            if (order != 0)
+                return order < 0;
+        }
+        if (aBottom.Resistors != bBottom.Resistors)
+            return aBottom.Resistors < bBottom.Resistors;
+        if (aBottom.Kind != bBottom.Kind)
+            return aBottom.Kind < bBottom.Kind;
+        if (aTop.Kind != bTop.Kind)
+            return aTop.Kind < bTop.Kind;
+        return aTop.Resistors < bTop.Resistors;
+    }
+
+private:
+    void Offer(std::size_t top, std::size_t bottom, double ratio, double total) {
+        if (!Fits(legs_[top], legs_[bottom]) || !InTotalRange(top, bottom, total))
+            return;
+        Candidate candidate;
+        candidate.Distance = std::abs(ratio - basis_.RatioApprox);
+        candidate.Ratio = ratio;
+        candidate.Total = total;
+        candidate.Top = static_cast<std::int32_t>(top);
+        candidate.Bottom = static_cast<std::int32_t>(bottom);
+        const double slack = Slack(ratio);
+        const bool full = hits_.size() >= top_;
+        if (candidate.Distance <= slack) {
+            // Top exact hits listed already: only a hit that wins their tie can enter.
+            if (full && !TieLess(candidate, hits_.back()))
+                return;
+            candidate.Hit = IsExactHit(candidate);
+            if (!candidate.Hit && full)
+                return;
+            if (candidate.Hit)
+                candidate.Distance = 0; // exactly, so it needs no slack from here on
+        }
+        if (candidate.Hit) {
+            const auto place =
+                std::upper_bound(hits_.begin(), hits_.end(), candidate,
+                                 [this](const Candidate& x, const Candidate& y) { return TieLess(x, y); });
+            hits_.insert(place, candidate);
+            if (hits_.size() > top_)
+                hits_.pop_back();
+        }
+        kept_.push_back(candidate);
+        uppers_.push(candidate.Hit ? 0.0 : candidate.Distance + slack);
+        if (uppers_.size() > top_)
+            uppers_.pop();
+        if (uppers_.size() == top_)
+            limit_ = uppers_.top();
+        if (kept_.size() >= pruneAt_) {
+            Prune();
+            // Ties can keep many; prune again only when the list has doubled since.
+            pruneAt_ = std::max(pruneAt_, 2 * kept_.size());
+        }
+    }
+
+    void Prune() {
+        const bool full = hits_.size() >= top_;
+        std::erase_if(kept_, [this, full](const Candidate& c) {
+            if (full)
+                return !c.Hit || TieLess(hits_.back(), c);
+            return !c.Hit && c.Distance - Slack(c.Ratio) > limit_;
+        });
+    }
+
+    const ValueSet& set_;
+    const Basis& basis_;
+    std::size_t top_;
+    std::vector<Leg> legs_;
+    bool limitedCounts_ = false;
+    double limit_ = Infinity;
+    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    std::vector<Candidate> hits_;        // the best top_ proven exact hits, in tie order
+    std::vector<Candidate> kept_;
+    std::size_t pruneAt_ = 4096;
+};
+
+// The candidates in their exact order: by double distance, then every run of distances too
+// close for doubles to tell apart re-ordered by exact fractions.
+void OrderExactly(std::vector<Candidate>& candidates, const Search& search, const ValueSet& set,
+                  const Basis& basis) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
+    const auto slack = [&basis](const Candidate& c) {
+        return c.Hit ? 0.0 : SlackFactor * (c.Ratio + basis.RatioApprox);
+    };
+    double widest = 0;
+    for (const Candidate& candidate : candidates)
+        widest = std::max(widest, slack(candidate));
+    const Fraction& r = basis.Ratio;
+    std::size_t begin = 0;
+    while (begin < candidates.size()) {
+        std::size_t end = begin + 1;
+        while (end < candidates.size() &&
+               candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
+            ++end;
+        if (end - begin > 1) {
+            // |u / (w + u) - p / q| = |u q - p (w + u)| / (q (w + u)); q is common to all.
+            struct Entry {
+                Candidate Source;
+                BigUnsigned Gap;
+                BigUnsigned Sum;
+            };
+            std::vector<Entry> run;
+            for (std::size_t c = begin; c < end; ++c) {
+                const Candidate& candidate = candidates[c];
+                const ExactDivider exact =
+                    MakeExact(LegNetwork(search.Legs()[static_cast<std::size_t>(candidate.Top)], set),
+                              LegNetwork(search.Legs()[static_cast<std::size_t>(candidate.Bottom)], set));
+                const BigUnsigned left = exact.U * r.Denominator;
+                const BigUnsigned right = r.Numerator * exact.Sum;
+                run.push_back({candidate, left >= right ? left - right : right - left, exact.Sum});
+            }
+            std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                const double gap = std::abs(a.Source.Distance - b.Source.Distance);
+                if (a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source))
+                    return a.Source.Distance < b.Source.Distance;
+                const int order = CompareFractions(a.Gap, a.Sum, b.Gap, b.Sum);
+                if (order != 0)
+                    return order < 0;
+                return search.TieLess(a.Source, b.Source);
+            });
+            for (std::size_t c = begin; c < end; ++c)
+                candidates[c] = run[c - begin].Source;
+        }
+        begin = end;
+    }
+}
+
+// What every result's figures share, exactly.
+struct FigureBasis {
+    Fraction Ratio;     // the ratio asked for
+    Fraction Tolerance; // a fraction of one
+    std::optional<Fraction> Vin;
+    std::optional<Fraction> Vref;
+};
+
+DividerFigures Figures(const Network& top, const Network& bottom, const FigureBasis& basis) {
+    const ExactDivider exact = MakeExact(top, bottom);
+    DividerFigures figures;
+    figures.Ratio = NearestDouble({exact.U, exact.Sum});
+
+    // 100 (u / s - p / q) / (p / q) = 100 (u q - p s) / (s p).
+    const Fraction& r = basis.Ratio;
+    const BigUnsigned left = exact.U * r.Denominator;
+    const BigUnsigned right = r.Numerator * exact.Sum;
+    const bool below = left < right;
+    const BigUnsigned gap = below ? right - left : left - right;
+    const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
+    figures.ErrorPercent = below ? -error : error;
+
+    // With t = n / d: low = u (d - n) / (w (d + n) + u (d - n)), high the other way round.
+    const Fraction& t = basis.Tolerance;
+    const BigUnsigned minus = t.Denominator - t.Numerator;
+    const BigUnsigned plus = t.Denominator + t.Numerator;
+    const Fraction low{exact.U * minus, exact.W * plus + exact.U * minus};
+    const Fraction high{exact.U * plus, exact.W * minus + exact.U * plus};
+    figures.WorstLow = NearestDouble(low);
+    figures.WorstHigh = NearestDouble(high);
+
+    const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
+    figures.Total = NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
+
+    const auto times = [](const Fraction& a, const Fraction& b) {
+        return NearestDouble({a.Numerator * b.Numerator, a.Denominator * b.Denominator});
+    };
+    const auto over = [](const Fraction& a, const Fraction& b) {
+        return NearestDouble({a.Numerator * b.Denominator, a.Denominator * b.Numerator});
+    };
+    if (basis.Vin) {
+        figures.Vout = times(*basis.Vin, {exact.U, exact.Sum});
+        figures.VoutLow = times(*basis.Vin, low);
+        figures.VoutHigh = times(*basis.Vin, high);
+        const double vin = NearestDouble(*basis.Vin);
+        const double current = vin / figures.Total;
+        const double square = current * current;
+        figures.Current = current;
+        const Fraction topValue = ExactNetworkValue(top);
+        const Fraction bottomValue = ExactNetworkValue(bottom);
+        const double topOhms = NearestDouble({topValue.Numerator, topValue.Denominator * perOhm});
+        const double bottomOhms = NearestDouble({bottomValue.Numerator, bottomValue.Denominator * perOhm});
+        figures.TopPower = square * topOhms;
+        figures.BottomPower = square * bottomOhms;
+    } else if (basis.Vref) {
+        // Vout = Vref / ratio: the highest ratio gives the lowest output.
+        figures.Vout = over(*basis.Vref, {exact.U, exact.Sum});
+        figures.VoutLow = over(*basis.Vref, high);
+        figures.VoutHigh = over(*basis.Vref, low);
+    }
+    return figures;
+}
+
+bool FitsDigits(const ExactDecimal& value) { return value.Digits.size() <= MaxSignificantDigits; }
+
+// A voltage or a current the figures can hold: positive, from 10^-100 to 10^100.
+bool SensibleQuantity(const std::optional<ExactDecimal>& value) {
+    if (!value)
+        return true;
+    if (value->Negative || IsZero(*value) || !FitsDigits(*value))
+        return false;
+    const long long magnitude = Magnitude(*value);
+    if (magnitude < -101 || magnitude > 100)
+        return false;
+    const double approx = NearestDouble(*value);
+    return approx >= 1e-100 && approx <= 1e100;
+}
+
+// The total range in micro-ohms. Totals lie between 10^3 and 10^17 µΩ whatever the set, so a
+// bound beyond them is held there, which keeps every fraction small. False when no total
+// can fit.
+bool TotalRange(const DividerRequest& request, Basis& basis) {
+    const auto micro = [](const ExactDecimal& ohms) { return Magnitude(ohms) + 6; };
+    constexpr long long LowestTotal = 3;   // 10^3 µΩ
+    constexpr long long HighestTotal = 17; // 10^17 µΩ
+    if (!IsZero(request.TotalMin) && micro(request.TotalMin) >= LowestTotal) {
+        if (micro(request.TotalMin) >= HighestTotal)
+            return false;
+        basis.TotalMin = DecimalFraction(request.TotalMin, 6);
+    }
+    if (request.MaxCurrent) {
+        // Vin / I, as a fraction of micro-ohms.
+        const long long magnitude = Magnitude(*request.Vin) - Magnitude(*request.MaxCurrent) + 6;
+        if (magnitude >= HighestTotal)
+            return false;
+        if (magnitude >= LowestTotal - 1) {
+            Fraction quotient = DecimalFraction(*request.Vin, 6 - request.MaxCurrent->Exponent);
+            quotient.Denominator =
+                quotient.Denominator * BigUnsigned::FromDecimal(request.MaxCurrent->Digits);
+            if (!basis.TotalMin || Compare(quotient, *basis.TotalMin) > 0)
+                basis.TotalMin = quotient;
+        }
+    }
+    if (request.TotalMax && micro(*request.TotalMax) < HighestTotal) {
+        if (IsZero(*request.TotalMax) || micro(*request.TotalMax) < LowestTotal - 1)
+            return false;
+        basis.TotalMax = DecimalFraction(*request.TotalMax, 6);
+    }
+    if (basis.TotalMin && basis.TotalMax && Compare(*basis.TotalMin, *basis.TotalMax) > 0)
+        return false;
+    basis.TotalMinApprox = basis.TotalMin ? NearestDouble(*basis.TotalMin) : 0;
+    basis.TotalMaxApprox = basis.TotalMax ? NearestDouble(*basis.TotalMax) : Infinity;
+    return true;
+}
+
+bool RatioFits(const Fraction& ratio) {
+    const Fraction smallest{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(-MinimumRatioExponent)};
+    return !ratio.Denominator.IsZero() && ratio.Numerator < ratio.Denominator &&
+           ratio.Denominator.BitLength() <= 800 && Compare(ratio, smallest) >= 0;
+}
+
+} // namespace
+
+RatioReading DividerRatio(const ExactDecimal& part, const ExactDecimal& whole) {
+    RatioReading reading;
+    if (part.Negative || whole.Negative || IsZero(part) || IsZero(whole)) {
+        reading.Problem = RatioProblem::NotPositive;
+        return reading;
+    }
+    if (!FitsDigits(part) || !FitsDigits(whole)) {
+        reading.Problem = RatioProblem::TooLong;
+        return reading;
+    }
+    // Leading digits settle the far cases: a ratio of 10^m or more is at least 1, one below
+    // 10^(m+1) for m < -31 is below 10^-30.
+    const long long magnitude = Magnitude(part) - Magnitude(whole);
+    if (magnitude >= 1) {
+        reading.Problem = RatioProblem::NotBelowOne;
+        return reading;
+    }
+    if (magnitude < MinimumRatioExponent - 1) {
+        reading.Problem = RatioProblem::TooSmall;
+        return reading;
+    }
+    // Digits x 10^e over digits: the exponents cancel first, so whatever was typed the
+    // fraction stays small.
+    Fraction ratio{BigUnsigned::FromDecimal(part.Digits), BigUnsigned::FromDecimal(whole.Digits)};
+    const long long exponent = static_cast<long long>(part.Exponent) - static_cast<long long>(whole.Exponent);
+    if (exponent >= 0)
+        ratio.Numerator = ratio.Numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(exponent));
+    else
+        ratio.Denominator = ratio.Denominator * BigUnsigned::PowerOfTen(static_cast<unsigned>(-exponent));
+    ratio = Lowest(ratio);
+    if (!(ratio.Numerator < ratio.Denominator))
+        reading.Problem = RatioProblem::NotBelowOne;
+    else if (!RatioFits(ratio))
+        reading.Problem = RatioProblem::TooSmall;
+    else
+        reading.Value = ratio;
+    return reading;
+}
+
+Fraction ExactDividerRatio(const Network& top, const Network& bottom) {
+    const ExactDivider exact = MakeExact(top, bottom);
+    return Lowest({exact.U, exact.Sum});
+}
+
+std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const ValueSet& set) {
+    std::vector<DividerResult> results;
+    const double toleranceApprox = NearestDouble(request.Tolerance);
+    const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
+                               (IsZero(request.Tolerance) || Magnitude(request.Tolerance) >= -100) &&
+                               FitsDigits(request.Tolerance);
+    const bool totalsFit =
+        !request.TotalMin.Negative && FitsDigits(request.TotalMin) &&
+        (!request.TotalMax || (!request.TotalMax->Negative && FitsDigits(*request.TotalMax)));
+    const bool suppliesFit = SensibleQuantity(request.Vin) && SensibleQuantity(request.Vref) &&
+                             SensibleQuantity(request.MaxCurrent) && !(request.Vin && request.Vref) &&
+                             !(request.MaxCurrent && !request.Vin);
+    const bool partsFit =
+        request.PartsPerLeg == 1 || (request.PartsPerLeg == 2 && set.Values.size() <= MaxValuesForPairs);
+    if (set.Values.empty() || !RatioFits(request.Ratio) || !toleranceFits || !totalsFit || !suppliesFit ||
+        !partsFit || request.Top == 0)
+        return results;
+
+    Basis basis;
+    if (!TotalRange(request, basis))
+        return results;
+    // The search ratio, held inside the margin where no divider can reach.
+    const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
+    const Fraction high{low.Denominator - low.Numerator, low.Denominator};
+    basis.Ratio = request.Ratio;
+    if (Compare(basis.Ratio, low) < 0)
+        basis.Ratio = low;
+    else if (Compare(basis.Ratio, high) > 0)
+        basis.Ratio = high;
+    basis.RatioApprox = NearestDouble(basis.Ratio);
+
+    Search search(request, set, basis);
+    std::vector<Candidate> candidates = search.Take();
+    OrderExactly(candidates, search, set, basis);
+
+    FigureBasis figureBasis;
+    figureBasis.Ratio = request.Ratio;
+    figureBasis.Tolerance = DecimalFraction(request.Tolerance, 0);
+    if (request.Vin)
+        figureBasis.Vin = DecimalFraction(*request.Vin, 0);
+    if (request.Vref)
+        figureBasis.Vref = DecimalFraction(*request.Vref, 0);
+    for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
+        DividerResult result;
+        result.Top = LegNetwork(search.Legs()[static_cast<std::size_t>(candidates[c].Top)], set);
+        result.Bottom = LegNetwork(search.Legs()[static_cast<std::size_t>(candidates[c].Bottom)], set);
+        result.Figures = Figures(result.Top, result.Bottom, figureBasis);
+        results.push_back(result);
+    }
+    return results;
+}
+
+} // namespace ohmpair
