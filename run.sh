@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Ohmpair and starts the desktop program.
+# Installs what is missing, builds Ohmpair and starts the desktop program;
+# ./run.sh --web [PORT] builds the web page instead and serves it on 127.0.0.1.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
+
+# ./run.sh --web [PORT]: the web page, built and served on 127.0.0.1 (default port 8080).
+if [ "${1:-}" = --web ]; then
+    port=${2:-8080}
+    if ! [[ $port =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+        echo "run.sh: --web PORT must be a number from 1 to 65535, not '$port'" >&2
+        exit 2
+    fi
+    port=$((10#$port))
+    ohmpair_ensure_packages "${OHMPAIR_WEB_PACKAGES[@]}" python3
+    web/build.sh build-web
+    echo "Ohmpair on the web: http://127.0.0.1:$port/ (Ctrl+C stops it)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+fi
+
 ohmpair_ensure_packages
 ohmpair_configure build
 cmake --build build --target ohmpair ohmpair-cli

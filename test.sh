@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-ohmpair_ensure_packages
+ohmpair_ensure_packages "${OHMPAIR_WEB_TEST_PACKAGES[@]}"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 
@@ -20,6 +20,8 @@ if [ "${1:-}" = --sanitizers ]; then
     exit
 fi
 
-ohmpair_configure build -DOHMPAIR_WERROR=$werror
+# The web page first: the browser test in ctest serves it.
+web/build.sh build-web -DOHMPAIR_WERROR=$werror
+ohmpair_configure build -DOHMPAIR_WERROR=$werror -DOHMPAIR_WEB_SITE="$PWD/build-web/site"
 cmake --build build
 ctest --test-dir build --output-on-failure --timeout 300

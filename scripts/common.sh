@@ -6,6 +6,11 @@ OHMPAIR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
     lintian help2man man-db groff-base bash-completion
     desktop-file-utils appstream dpkg-dev file clang-format)
 
+# The web page: Debian's emscripten builds it; the browser test drives headless Chromium
+# through Selenium (run by Debian's own python3).
+OHMPAIR_WEB_PACKAGES=(emscripten)
+OHMPAIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium)
+
 ohmpair_ensure_packages() {
     local missing=() package
     for package in "${OHMPAIR_PACKAGES[@]}" "$@"; do
