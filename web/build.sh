@@ -7,5 +7,5 @@ dir=${1:-build-web}
 # Emscripten's JavaScript optimizer runs on node and looks for its modules where Debian puts
 # them, which a node that is not Debian's own does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${@:2}" >/dev/null
+emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${@:2}" >/dev/null
 cmake --build "$dir" --target ohmpair_web

@@ -1,9 +1,11 @@
 #include "page_answer.h"
 
 #include "best_command.h"
+#include "divider_command.h"
 #include "json_text.h"
 #include "network_text.h"
 #include "shortest_text.h"
+#include "value_options.h"
 #include "value_set.h"
 
 #include <algorithm>
@@ -27,9 +29,71 @@ std::string Cat(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-// The page lists the ten best networks.
+// The page lists the ten best.
 constexpr std::string_view TopArgument = "--top=10";
 constexpr std::string_view Ohm = "\xCE\xA9";
+
+// Every field: its parameter name, its member and, for an option, the command's option.
+struct FieldInfo {
+    std::string_view Name;
+    std::string PageInputs::*Member;
+    std::string_view Option;
+};
+
+constexpr std::array<FieldInfo, 19> Fields = {{
+    {"mode", &PageInputs::Mode, ""},
+    {"target", &PageInputs::Target, ""},
+    {"parts", &PageInputs::Parts, "--parts"},
+    {"topology", &PageInputs::Topology, "--topology"},
+    {"given", &PageInputs::Given, ""},
+    {"ratio", &PageInputs::Ratio, ""},
+    {"vin", &PageInputs::Vin, "--vin"},
+    {"vout", &PageInputs::Vout, "--vout"},
+    {"vref", &PageInputs::Vref, "--vref"},
+    {"legparts", &PageInputs::LegParts, "--parts-per-leg"},
+    {"totalmin", &PageInputs::TotalMin, "--total-min"},
+    {"totalmax", &PageInputs::TotalMax, "--total-max"},
+    {"current", &PageInputs::Current, "--max-current"},
+    {"series", &PageInputs::Series, ""},
+    {"stock", &PageInputs::Stock, ""},
+    {"exclude", &PageInputs::Exclude, "--exclude"},
+    {"min", &PageInputs::Min, "--min"},
+    {"max", &PageInputs::Max, "--max"},
+    {"tolerance", &PageInputs::Tolerance, "--tolerance"},
+}};
+
+const FieldInfo* FindField(std::string_view name) {
+    const auto found = std::find_if(Fields.begin(), Fields.end(),
+                                    [name](const FieldInfo& field) { return field.Name == name; });
+    return found == Fields.end() ? nullptr : &*found;
+}
+
+// Whether a field takes part in the inputs' request.
+bool InUse(std::string_view name, const PageInputs& inputs) {
+    const bool divider = inputs.Mode == "divider";
+    if (name == "target" || name == "parts" || name == "topology") {
+        return !divider;
+    }
+    if (name == "given" || name == "legparts" || name == "totalmin" || name == "totalmax") {
+        return divider;
+    }
+    if (name == "ratio") {
+        return divider && inputs.Given == "ratio";
+    }
+    if (name == "vin" || name == "current") {
+        return divider && inputs.Given == "vin";
+    }
+    if (name == "vref") {
+        return divider && inputs.Given == "vref";
+    }
+    if (name == "vout") {
+        return divider && inputs.Given != "ratio";
+    }
+    if (name == "stock") {
+        return inputs.Series == "stock";
+    }
+    return true;
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -58,41 +122,6 @@ std::string Decoded(std::string_view text) {
         }
     }
     return decoded;
-}
-
-// The field of PageInputs a parameter names; nothing for an unknown name.
-std::string* Field(PageInputs& inputs, std::string_view name) {
-    if (name == "mode") {
-        return &inputs.Mode;
-    }
-    if (name == "target") {
-        return &inputs.Target;
-    }
-    if (name == "series") {
-        return &inputs.Series;
-    }
-    if (name == "stock") {
-        return &inputs.Stock;
-    }
-    if (name == "exclude") {
-        return &inputs.Exclude;
-    }
-    if (name == "parts") {
-        return &inputs.Parts;
-    }
-    if (name == "topology") {
-        return &inputs.Topology;
-    }
-    if (name == "min") {
-        return &inputs.Min;
-    }
-    if (name == "max") {
-        return &inputs.Max;
-    }
-    if (name == "tolerance") {
-        return &inputs.Tolerance;
-    }
-    return nullptr;
 }
 
 // The command's message without the program's name and the option's, from the argument on:
@@ -131,59 +160,43 @@ std::string TidyList(std::string_view list) {
     }
 }
 
-// The option of the best command that a field stands for.
-std::string_view OptionName(std::string_view field) {
-    if (field == "exclude") {
-        return "--exclude";
-    }
-    if (field == "parts") {
-        return "--parts";
-    }
-    if (field == "topology") {
-        return "--topology";
-    }
-    if (field == "min") {
-        return "--min";
-    }
-    if (field == "max") {
-        return "--max";
-    }
-    if (field == "tolerance") {
-        return "--tolerance";
-    }
-    return {};
+std::string OptionArgument(const FieldInfo& field, std::string_view text) {
+    return Cat({field.Option, "=", field.Name == "exclude" ? TidyList(text) : std::string(text)});
 }
 
-std::string OptionArgument(std::string_view field, std::string_view text) {
-    std::string argument(OptionName(field));
-    argument += '=';
-    argument += field == "exclude" ? TidyList(text) : std::string(text);
-    return argument;
-}
-
-// The command line of ohmpair-cli best for the fields (without the program and "best").
-std::vector<std::string> BestArguments(const PageInputs& inputs) {
-    std::vector<std::string> arguments = {inputs.Target, std::string(TopArgument), "--json"};
+// The command line of ohmpair-cli best or divider for the fields in use (without the program
+// and the command's name).
+std::vector<std::string> CommandArguments(const PageInputs& inputs) {
+    std::vector<std::string> arguments = {std::string(TopArgument), "--json"};
+    if (inputs.Mode == "divider") {
+        if (inputs.Given == "ratio") {
+            arguments.push_back(inputs.Ratio);
+        }
+    } else {
+        arguments.push_back(inputs.Target);
+    }
     arguments.push_back(inputs.Series == "stock" ? "--stock=pasted" : Cat({"--series=", inputs.Series}));
-    const std::array<std::pair<std::string_view, const std::string*>, 6> options = {{
-        {"exclude", &inputs.Exclude},
-        {"parts", &inputs.Parts},
-        {"topology", &inputs.Topology},
-        {"min", &inputs.Min},
-        {"max", &inputs.Max},
-        {"tolerance", &inputs.Tolerance},
-    }};
-    for (const auto& [field, text] : options) {
-        if (!text->empty()) {
-            arguments.push_back(OptionArgument(field, *text));
+    for (const FieldInfo& field : Fields) {
+        const std::string& text = inputs.*field.Member;
+        if (!field.Option.empty() && !text.empty() && InUse(field.Name, inputs)) {
+            arguments.push_back(OptionArgument(field, text));
         }
     }
     return arguments;
 }
 
-cli::ParsedBest Parse(const std::vector<std::string>& arguments) {
-    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+std::vector<std::string_view> Views(const std::vector<std::string>& arguments) {
+    return {arguments.begin(), arguments.end()};
+}
+
+cli::ParsedBest ParseBest(const std::vector<std::string>& arguments) {
+    const auto views = Views(arguments);
     return cli::ParseBestArguments(views);
+}
+
+cli::ParsedDivider ParseDivider(const std::vector<std::string>& arguments) {
+    const auto views = Views(arguments);
+    return cli::ParseDividerArguments(views);
 }
 
 std::string CsvCell(const std::string& text) {
@@ -205,23 +218,191 @@ std::string Ohms(MicroOhms value) {
                                                BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
 }
 
-// The table for a spreadsheet: the JSON's figures, every digit of them.
-std::vector<std::array<std::string, 10>> SheetRows(const std::vector<NetworkResult>& results) {
-    std::vector<std::array<std::string, 10>> rows;
-    rows.push_back({"rank", "network", "topology", "resistors", "value", "value_exact", "error_percent",
-                    "worst_low", "worst_high", "spread_percent"});
+std::string Optional(const std::optional<double>& value) { return value ? ShortestText(*value) : ""; }
+
+std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        json += Cat({i > 0 ? "," : "", JsonString(texts[i])});
+    }
+    return json += "]";
+}
+
+std::vector<std::string> PartTexts(const Network& net) {
+    std::vector<std::string> parts;
+    for (int p = 0; p < PartCount(net.Kind); ++p) {
+        parts.push_back(ResistorText(net.Resistors[static_cast<std::size_t>(p)]));
+    }
+    return parts;
+}
+
+std::string LegJson(const Network& leg) {
+    return Cat({"{\"topology\":", JsonString(TopologyName(leg.Kind)),
+                ",\"parts\":", JsonArray(PartTexts(leg)), "}"});
+}
+
+// A row as one line: "20 + 4k3 = 4320 Ω, error -0.02314 %, ..." for a network; the cells
+// under their headings for a divider.
+std::string NetworkLine(const std::vector<std::string>& cells) {
+    return Cat({cells[1], " = ", cells[2], " ", Ohm, ", error ", cells[3], " %, worst case ", cells[4], " ",
+                Ohm, ", spread ", cells[5], " %"});
+}
+
+std::string DividerLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t c = 1; c < cells.size() && c < heading.size(); ++c) {
+        line += Cat({c > 1 ? ", " : "", heading[c], " ", cells[c]});
+    }
+    return line;
+}
+
+// The answer's fields that follow the report: the table, the copy texts and the sheet.
+struct Table {
+    std::vector<std::string> Heading;
+    std::vector<std::string> Rows; // each row's JSON object
+    std::vector<std::vector<std::string>> Sheet;
+};
+
+std::string TableJson(const Table& table) {
+    std::string json = Cat({",\"heading\":", JsonArray(table.Heading), ",\"rows\":["});
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        json += Cat({r > 0 ? "," : "", table.Rows[r]});
+    }
+    std::string tsv;
+    std::string csv;
+    for (const auto& row : table.Sheet) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            tsv += Cat({c > 0 ? "\t" : "", row[c]});
+            csv += Cat({c > 0 ? "," : "", CsvCell(row[c])});
+        }
+        tsv += '\n';
+        csv += "\r\n";
+    }
+    return json += Cat({"],\"tsv\":", JsonString(tsv), ",\"csv\":", JsonString(csv), "}"});
+}
+
+Table NetworkTable(const std::vector<NetworkResult>& results) {
+    Table table;
+    table.Heading = cli::BestTableHeading();
+    table.Sheet.push_back({"rank", "network", "topology", "resistors", "value", "value_exact",
+                           "error_percent", "worst_low", "worst_high", "spread_percent"});
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
+        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
+                                  ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
         std::string resistors;
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             resistors += Cat({p > 0 ? " " : "", Ohms(net.Resistors[static_cast<std::size_t>(p)])});
         }
         const NetworkFigures& f = results[r].Figures;
-        rows.push_back({std::to_string(r + 1), NetworkText(net), std::string(TopologyName(net.Kind)),
-                        resistors, ShortestText(f.Value), ExactValueText(net), ShortestText(f.ErrorPercent),
-                        ShortestText(f.WorstLow), ShortestText(f.WorstHigh), ShortestText(f.SpreadPercent)});
+        table.Sheet.push_back({std::to_string(r + 1), NetworkText(net), std::string(TopologyName(net.Kind)),
+                               resistors, ShortestText(f.Value), ExactValueText(net),
+                               ShortestText(f.ErrorPercent), ShortestText(f.WorstLow),
+                               ShortestText(f.WorstHigh), ShortestText(f.SpreadPercent)});
     }
-    return rows;
+    return table;
+}
+
+Table DividerTable(const std::vector<DividerResult>& results, const cli::DividerTarget& target) {
+    Table table;
+    table.Heading = cli::DividerTableHeading(target);
+    table.Sheet.push_back({"rank", "top", "bottom", "ratio", "ratio_exact", "error_percent", "worst_low",
+                           "worst_high", "vout", "vout_low", "vout_high", "total", "current", "power_top",
+                           "power_bottom"});
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const DividerResult& result = results[r];
+        const std::vector<std::string> cells = cli::DividerTableRow(r + 1, result, target);
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
+                                  ",\"bottom\":", LegJson(result.Bottom),
+                                  ",\"line\":", JsonString(DividerLine(table.Heading, cells)), "}"}));
+        const DividerFigures& f = result.Figures;
+        table.Sheet.push_back(
+            {std::to_string(r + 1), NetworkText(result.Top), NetworkText(result.Bottom),
+             ShortestText(f.Ratio), FractionText(ExactDividerRatio(result.Top, result.Bottom)),
+             ShortestText(f.ErrorPercent), ShortestText(f.WorstLow), ShortestText(f.WorstHigh),
+             Optional(f.Vout), Optional(f.VoutLow), Optional(f.VoutHigh), ShortestText(f.Total),
+             Optional(f.Current), Optional(f.TopPower), Optional(f.BottomPower)});
+    }
+    return table;
+}
+
+std::string WithoutLineFeed(std::string text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The report and the table for fields that read well; a problem or the reason for an empty
+// set otherwise.
+struct Outcome {
+    std::string Problem;
+    std::string Empty;
+    std::string Json; // from ",\"report\":" to the end
+};
+
+Outcome NetworkOutcome(const PageInputs& inputs) {
+    const cli::ParsedBest parsed = ParseBest(CommandArguments(inputs));
+    if (!parsed.Request) {
+        return {PageMessage(parsed.Error), "", ""};
+    }
+    const cli::BestRequest& request = *parsed.Request;
+    std::string error;
+    std::optional<cli::PreparedValues> values =
+        cli::PrepareValues(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    if (!values) {
+        return {PageMessage(error), "", ""};
+    }
+    if (values->Set.Values.empty()) {
+        return {"", PageMessage(cli::NoValuesLeft("no network", *values)), ""};
+    }
+    const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
+    NetworkRequest search = setup.Search;
+    search.Target = request.Target;
+    const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
+    const std::string report =
+        WithoutLineFeed(cli::BestJson(request.TargetText, request.Target, setup, results));
+    return {"", "", Cat({",\"report\":", report, TableJson(NetworkTable(results))})};
+}
+
+Outcome DividerOutcome(const PageInputs& inputs) {
+    const cli::ParsedDivider parsed = ParseDivider(CommandArguments(inputs));
+    if (!parsed.Command) {
+        return {PageMessage(parsed.Error), "", ""};
+    }
+    const cli::DividerCommand& command = *parsed.Command;
+    std::string error;
+    const std::optional<cli::PreparedValues> values =
+        cli::PrepareValues(command, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    if (!values) {
+        return {PageMessage(error), "", ""};
+    }
+    if (values->Set.Values.empty()) {
+        return {"", PageMessage(cli::NoValuesLeft("no divider", *values)), ""};
+    }
+    if (const std::string problem = cli::PairsLimitProblem(command, *values); !problem.empty()) {
+        return {problem, "", ""};
+    }
+    const cli::DividerTarget& target = *command.Target;
+    const std::optional<DividerRequest> request = cli::MakeDividerRequest(command, target, *values, error);
+    if (!request) {
+        return {error, "", ""};
+    }
+    const std::vector<DividerResult> results = SearchBestDividers(*request, values->Set);
+    const std::string report = WithoutLineFeed(cli::DividerJson(command, target, *values, results));
+    return {"", "", Cat({",\"report\":", report, TableJson(DividerTable(results, target))})};
+}
+
+// Whether the fields in use say enough to search: a target, a ratio or both voltages.
+bool Complete(const PageInputs& inputs) {
+    if (inputs.Mode != "divider") {
+        return !inputs.Target.empty();
+    }
+    if (inputs.Given == "ratio") {
+        return !inputs.Ratio.empty();
+    }
+    return !inputs.Vout.empty() && !(inputs.Given == "vin" ? inputs.Vin : inputs.Vref).empty();
 }
 
 } // namespace
@@ -250,46 +431,67 @@ std::vector<std::pair<std::string, std::string>> DecodeQuery(std::string_view qu
 PageInputs InputsFromQuery(std::string_view query) {
     PageInputs inputs;
     for (const auto& [name, value] : DecodeQuery(query)) {
-        if (std::string* field = Field(inputs, name)) {
-            *field = value;
+        if (const FieldInfo* field = FindField(name)) {
+            inputs.*field->Member = value;
         }
     }
     return inputs;
 }
 
 std::string FieldProblem(std::string_view field, std::string_view text) {
+    const auto oneOf = [text](std::initializer_list<std::string_view> choices, std::string_view list) {
+        return std::find(choices.begin(), choices.end(), text) != choices.end()
+                   ? std::string()
+                   : Cat({"'", text, "' is not ", list});
+    };
     if (field == "mode") {
-        return text == "network" || text == "divider" ? "" : Cat({"'", text, "' is not network or divider"});
+        return oneOf({"network", "divider"}, "network or divider");
     }
-    if (text.empty() && field != "series") {
-        return {};
-    }
-    if (field == "target") {
-        std::string error;
-        return cli::ReadTarget(text, error) ? "" : PageMessage(error);
+    if (field == "given") {
+        return oneOf({"ratio", "vin", "vref"}, "ratio, vin or vref");
     }
     if (field == "series") {
         return text == "stock" || SeriesFromName(text)
                    ? ""
                    : Cat({"'", text, "' is not one of E3, E6, E12, E24, E48, E96, E192 or stock"});
     }
+    if (text.empty()) {
+        return {};
+    }
+    std::string error;
+    if (field == "target") {
+        return cli::ReadTarget(text, error) ? "" : PageMessage(error);
+    }
+    if (field == "ratio") {
+        return cli::ReadRatio(text, error) ? "" : PageMessage(error);
+    }
+    if (field == "vin" || field == "vout" || field == "vref" || field == "current") {
+        const Quantity quantity = field == "current" ? Quantity::Current : Quantity::Voltage;
+        return cli::ReadQuantity(FindField(field)->Option, text, quantity, error) ? "" : PageMessage(error);
+    }
     if (field == "stock") {
         const StockReading stock = ReadStock(text);
         return stock.ErrorLine == 0 ? "" : Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
     }
-    if (!OptionName(field).empty()) {
-        const cli::ParsedBest parsed = Parse({"1", OptionArgument(field, text)});
-        return parsed.Request ? "" : PageMessage(parsed.Error);
+    const FieldInfo* info = FindField(field);
+    if (!info || info->Option.empty()) {
+        return "unknown field";
     }
-    return "unknown field";
+    // The divider's own options, each beside values that go with any of its readings.
+    if (field == "legparts" || field == "totalmin" || field == "totalmax") {
+        const std::string other = field == "totalmax" ? "--total-min=0" : "--total-max=inf";
+        const cli::ParsedDivider parsed = ParseDivider({"0.5", other, OptionArgument(*info, text)});
+        return parsed.Command ? "" : PageMessage(parsed.Error);
+    }
+    const cli::ParsedBest parsed = ParseBest({"1", OptionArgument(*info, text)});
+    return parsed.Request ? "" : PageMessage(parsed.Error);
 }
 
 AddressReading ReadAddress(std::string_view query) {
     AddressReading reading;
     std::vector<std::string> seen;
-    const auto decoded = DecodeQuery(query);
-    for (const auto& [name, value] : decoded) {
-        std::string* field = Field(reading.Inputs, name);
+    for (const auto& [name, value] : DecodeQuery(query)) {
+        const FieldInfo* field = FindField(name);
         if (!field) {
             reading.Notes.push_back(Cat({"Ignored the unknown parameter '", name, "'."}));
             continue;
@@ -304,121 +506,41 @@ AddressReading ReadAddress(std::string_view query) {
             reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));
             continue;
         }
-        *field = value;
+        reading.Inputs.*field->Member = value;
     }
     return reading;
 }
 
 std::string AddressJson(const AddressReading& reading) {
-    const PageInputs& in = reading.Inputs;
     std::string json = "{\"inputs\":{";
-    const std::array<std::pair<std::string_view, const std::string*>, 10> fields = {{
-        {"mode", &in.Mode},
-        {"target", &in.Target},
-        {"series", &in.Series},
-        {"stock", &in.Stock},
-        {"exclude", &in.Exclude},
-        {"parts", &in.Parts},
-        {"topology", &in.Topology},
-        {"min", &in.Min},
-        {"max", &in.Max},
-        {"tolerance", &in.Tolerance},
-    }};
-    bool first = true;
-    for (const auto& [name, value] : fields) {
-        json += Cat({first ? "" : ",", JsonString(name), ":", JsonString(*value)});
-        first = false;
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        json += Cat({i > 0 ? "," : "", JsonString(Fields[i].Name), ":",
+                     JsonString(reading.Inputs.*Fields[i].Member)});
     }
-    json += "},\"notes\":[";
-    for (std::size_t i = 0; i < reading.Notes.size(); ++i) {
-        json += Cat({i > 0 ? "," : "", JsonString(reading.Notes[i])});
-    }
-    return json += "]}";
+    json += "},\"notes\":";
+    return json += Cat({JsonArray(reading.Notes), "}"});
 }
 
 std::string PageAnswer(const PageInputs& inputs) {
     std::string problems;
-    const std::array<std::pair<std::string_view, const std::string*>, 10> fields = {{
-        {"mode", &inputs.Mode},
-        {"target", &inputs.Target},
-        {"series", &inputs.Series},
-        {"stock", &inputs.Stock},
-        {"exclude", &inputs.Exclude},
-        {"parts", &inputs.Parts},
-        {"topology", &inputs.Topology},
-        {"min", &inputs.Min},
-        {"max", &inputs.Max},
-        {"tolerance", &inputs.Tolerance},
-    }};
-    for (const auto& [name, value] : fields) {
-        if (name == "stock" && inputs.Series != "stock") {
-            continue; // not in use
+    for (const FieldInfo& field : Fields) {
+        if (!InUse(field.Name, inputs)) {
+            continue;
         }
-        const std::string problem = FieldProblem(name, *value);
+        const std::string problem = FieldProblem(field.Name, inputs.*field.Member);
         if (!problem.empty()) {
-            problems += Cat({problems.empty() ? "" : ",", JsonString(name), ":", JsonString(problem)});
+            problems += Cat({problems.empty() ? "" : ",", JsonString(field.Name), ":", JsonString(problem)});
         }
     }
-    std::string json = Cat({"{\"mode\":", JsonString(inputs.Mode), ",\"problems\":{", problems, "}"});
-    const auto finish = [&json](std::string_view problem, std::string_view empty) {
-        return Cat({json, ",\"problem\":", JsonString(problem), ",\"empty\":", JsonString(empty),
-                    ",\"report\":null,\"rows\":[],\"tsv\":\"\",\"csv\":\"\"}"});
-    };
-    if (!problems.empty() || inputs.Target.empty()) {
-        return finish("", "");
+    Outcome outcome;
+    if (problems.empty() && Complete(inputs)) {
+        outcome = inputs.Mode == "divider" ? DividerOutcome(inputs) : NetworkOutcome(inputs);
     }
-
-    const cli::ParsedBest parsed = Parse(BestArguments(inputs));
-    if (!parsed.Request) {
-        return finish(PageMessage(parsed.Error), "");
+    if (outcome.Json.empty()) {
+        outcome.Json = ",\"report\":null,\"heading\":[],\"rows\":[],\"tsv\":\"\",\"csv\":\"\"}";
     }
-    const cli::BestRequest& request = *parsed.Request;
-    std::string error;
-    std::optional<cli::PreparedValues> values =
-        cli::PrepareValues(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
-    if (!values) {
-        return finish(PageMessage(error), "");
-    }
-    if (values->Set.Values.empty()) {
-        return finish("", PageMessage(cli::NoValuesLeft("no network", *values)));
-    }
-    const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
-    NetworkRequest search = setup.Search;
-    search.Target = request.Target;
-    const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
-
-    std::string report = cli::BestJson(request.TargetText, request.Target, setup, results);
-    if (!report.empty() && report.back() == '\n') {
-        report.pop_back();
-    }
-    json += Cat({",\"problem\":\"\",\"empty\":\"\",\"report\":", report, ",\"rows\":["});
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
-        json += r > 0 ? ",{\"cells\":[" : "{\"cells\":[";
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            json += Cat({c > 0 ? "," : "", JsonString(cells[c])});
-        }
-        const std::string line = Cat({cells[1], " = ", cells[2], " ", Ohm, ", error ", cells[3],
-                                      " %, worst case ", cells[4], " ", Ohm, ", spread ", cells[5], " %"});
-        json += "],\"parts\":[";
-        const Network& net = results[r].Net;
-        for (int p = 0; p < PartCount(net.Kind); ++p) {
-            json +=
-                Cat({p > 0 ? "," : "", JsonString(ResistorText(net.Resistors[static_cast<std::size_t>(p)]))});
-        }
-        json += Cat({"],\"line\":", JsonString(line), "}"});
-    }
-    std::string tsv;
-    std::string csv;
-    for (const auto& row : SheetRows(results)) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            tsv += Cat({c > 0 ? "\t" : "", row[c]});
-            csv += Cat({c > 0 ? "," : "", CsvCell(row[c])});
-        }
-        tsv += '\n';
-        csv += "\r\n";
-    }
-    return json += Cat({"],\"tsv\":", JsonString(tsv), ",\"csv\":", JsonString(csv), "}"});
+    return Cat({"{\"mode\":", JsonString(inputs.Mode), ",\"problems\":{", problems, "},\"problem\":",
+                JsonString(outcome.Problem), ",\"empty\":", JsonString(outcome.Empty), outcome.Json});
 }
 
 } // namespace ohmpair::web

@@ -62,7 +62,7 @@ TEST(DecodeQuery, reads_parameters_in_order_with_escapes) {
 struct PageRow {
     std::string name;
     std::string query;
-    std::vector<std::string_view> cli; // the same request on the command line
+    std::vector<std::string_view> cli; // the same request on the command line, less --top and --json
 };
 
 std::ostream& operator<<(std::ostream& out, const PageRow& row) { return out << row.name; }
@@ -71,28 +71,38 @@ class PageAnswerMatchesCli : public testing::TestWithParam<PageRow> {};
 
 TEST_P(PageAnswerMatchesCli, report_is_the_commands_json) {
     const PageRow& row = GetParam();
-    std::vector<std::string_view> arguments = {"best"};
-    arguments.insert(arguments.end(), row.cli.begin(), row.cli.end());
+    std::vector<std::string_view> arguments = row.cli;
     arguments.insert(arguments.end(), {"--top", "10", "--json"});
     const std::string answer = PageAnswer(InputsFromQuery(row.query));
-    EXPECT_EQ(Member(answer, "report", "rows"), CliJson(arguments));
+    EXPECT_EQ(Member(answer, "report", "heading"), CliJson(arguments));
     EXPECT_EQ(Member(answer, "problems", "problem"), "{}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PageAnswerMatchesCli,
-    testing::Values(PageRow{"plain_target", "target=4321", {"4321"}},
-                    PageRow{"unit_and_series",
-                            "target=4.7+k%CE%A9&series=E96&parts=3",
-                            {"4.7 k\xCE\xA9", "--series", "E96", "--parts", "3"}},
-                    PageRow{"exact_hit_in_parallel",
-                            "target=90&series=E12&topology=parallel",
-                            {"90", "--series", "E12", "--topology", "parallel"}},
-                    PageRow{"range_exclusions_tolerance",
-                            "target=988k&series=E96&min=100k&max=2M&exclude=143k,+845k&tolerance=2",
-                            {"988k", "--series", "E96", "--min", "100k", "--max", "2M", "--exclude",
-                             "143k,845k", "--tolerance", "2"}},
-                    PageRow{"single_part", "target=9.99M&parts=1", {"9.99M", "--parts", "1"}}),
+    testing::Values(
+        PageRow{"plain_target", "target=4321", {"best", "4321"}},
+        PageRow{"unit_and_series",
+                "target=4.7+k%CE%A9&series=E96&parts=3",
+                {"best", "4.7 k\xCE\xA9", "--series", "E96", "--parts", "3"}},
+        PageRow{"exact_hit_in_parallel",
+                "target=90&series=E12&topology=parallel",
+                {"best", "90", "--series", "E12", "--topology", "parallel"}},
+        PageRow{"range_exclusions_tolerance",
+                "target=988k&series=E96&min=100k&max=2M&exclude=143k,+845k&tolerance=2",
+                {"best", "988k", "--series", "E96", "--min", "100k", "--max", "2M", "--exclude", "143k,845k",
+                 "--tolerance", "2"}},
+        PageRow{"single_part", "target=9.99M&parts=1", {"best", "9.99M", "--parts", "1"}},
+        PageRow{"divider_ratio", "mode=divider&ratio=0.275", {"divider", "0.275"}},
+        PageRow{"divider_fraction_two_a_leg",
+                "mode=divider&ratio=11%2F40&legparts=2&series=E12",
+                {"divider", "11/40", "--parts-per-leg", "2", "--series", "E12"}},
+        PageRow{"divider_voltages_and_current",
+                "mode=divider&given=vin&vin=12+V&vout=3.3&current=1+mA&series=E96&ratio=0.9",
+                {"divider", "--vin", "12 V", "--vout", "3.3", "--max-current", "1 mA", "--series", "E96"}},
+        PageRow{"divider_feedback",
+                "mode=divider&given=vref&vref=0.8&vout=3.3&totalmin=10k&totalmax=inf",
+                {"divider", "--vref", "0.8", "--vout", "3.3", "--total-min", "10k", "--total-max", "inf"}}),
     RowName());
 
 TEST(PageAnswer, rows_hold_the_tables_cells_and_a_line_to_copy) {
@@ -141,7 +151,7 @@ TEST_P(PageAnswerProblems, mark_the_field_and_leave_out_the_report) {
     EXPECT_EQ(Member(answer, "problems", "problem"), row.problems);
     EXPECT_EQ(Member(answer, "problem", "empty"), Quoted(row.problem));
     EXPECT_EQ(Member(answer, "empty", "report"), Quoted(row.empty));
-    EXPECT_EQ(Member(answer, "report", "rows"), "null");
+    EXPECT_EQ(Member(answer, "report", "heading"), "null");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "", ""},
         ProblemRow{"min_above_max", "target=1k&min=2k&max=1k", "{}", "--min is above --max", ""},
         ProblemRow{"nothing_in_range", "target=1k&series=E3&min=1.1k&max=1.2k", "{}", "",
-                   "no network: E3 has no values left in the range"}),
+                   "no network: E3 has no values left in the range"},
+        ProblemRow{"divider_without_ratio_yet", "mode=divider&target=4321", "{}", "", ""},
+        ProblemRow{"ratio_above_one", "mode=divider&ratio=1.5",
+                   "{\"ratio\":\"'1.5' is not between 0 and 1\"}", "", ""},
+        ProblemRow{"current_as_voltage", "mode=divider&given=vin&vin=12+mA&vout=3",
+                   "{\"vin\":\"'12 mA' is not a voltage\"}", "", ""},
+        ProblemRow{"vout_above_vin", "mode=divider&given=vin&vin=3&vout=5", "{}", "'5' is not below Vin '3'",
+                   ""},
+        ProblemRow{"total_range_upside_down", "mode=divider&ratio=0.5&totalmin=1M&totalmax=1k", "{}",
+                   "--total-min is above --total-max", ""},
+        ProblemRow{"bad_parts_a_leg", "mode=divider&ratio=0.5&legparts=3",
+                   "{\"legparts\":\"'3' is not 1 or 2\"}", "", ""}),
     RowName());
 
 TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
@@ -185,10 +206,11 @@ TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
     EXPECT_EQ(reading.Notes[2], "Ignored a second 'target'; the first is used.");
     EXPECT_EQ(reading.Notes[3].substr(0, 20), "Ignored min: 'x' is ");
     EXPECT_EQ(
-        AddressJson(ReadAddress("target=4k7&mode=divider")),
-        "{\"inputs\":{\"mode\":\"divider\",\"target\":\"4k7\",\"series\":\"E24\",\"stock\":\"\",\"exclude\":"
-        "\"\",\"parts\":\"2\",\"topology\":\"any\",\"min\":\"\",\"max\":\"\",\"tolerance\":\"\"},"
-        "\"notes\":[]}");
+        AddressJson(ReadAddress("target=4k7&mode=divider&given=vin&vin=12")),
+        "{\"inputs\":{\"mode\":\"divider\",\"target\":\"4k7\",\"parts\":\"2\",\"topology\":\"any\","
+        "\"given\":\"vin\",\"ratio\":\"\",\"vin\":\"12\",\"vout\":\"\",\"vref\":\"\",\"legparts\":\"1\","
+        "\"totalmin\":\"\",\"totalmax\":\"\",\"current\":\"\",\"series\":\"E24\",\"stock\":\"\","
+        "\"exclude\":\"\",\"min\":\"\",\"max\":\"\",\"tolerance\":\"\"},\"notes\":[]}");
 }
 
 } // namespace

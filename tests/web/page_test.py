@@ -70,7 +70,7 @@ def start_browser(profile, width=1200, height=900):
 
 
 def cli(*arguments):
-    run = subprocess.run([CLI, "best", *arguments], capture_output=True, text=True, check=True)
+    run = subprocess.run([CLI, *arguments], capture_output=True, text=True, check=True)
     return run.stdout
 
 
@@ -111,15 +111,21 @@ class Page:
 
 # Targets and ratios: the page's query and the same request on the command line.
 CASES = [
-    ("target=4321", ["4321"]),
-    ("target=4k7&series=E96&parts=3", ["4k7", "--series", "E96", "--parts", "3"]),
-    ("target=4.7+k%CE%A9&series=E192&parts=3", ["4.7 kΩ", "--series", "E192", "--parts", "3"]),
-    ("target=90&series=E12&topology=parallel", ["90", "--series", "E12", "--topology", "parallel"]),
-    ("target=988k&series=E96", ["988k", "--series", "E96"]),
-    ("target=0R47&series=E24&parts=3&min=0.1", ["0R47", "--parts", "3", "--min", "0.1"]),
-    ("target=9.99M&parts=1", ["9.99M", "--parts", "1"]),
+    ("target=4321", ["best", "4321"]),
+    ("target=4k7&series=E96&parts=3", ["best", "4k7", "--series", "E96", "--parts", "3"]),
+    ("target=4.7+k%CE%A9&series=E192&parts=3", ["best", "4.7 kΩ", "--series", "E192", "--parts", "3"]),
+    ("target=90&series=E12&topology=parallel", ["best", "90", "--series", "E12", "--topology", "parallel"]),
+    ("target=988k&series=E96", ["best", "988k", "--series", "E96"]),
+    ("target=0R47&series=E24&parts=3&min=0.1", ["best", "0R47", "--parts", "3", "--min", "0.1"]),
+    ("target=9.99M&parts=1", ["best", "9.99M", "--parts", "1"]),
     ("target=1234.5678&series=E48&exclude=1k2%2C+33&tolerance=2",
-     ["1234.5678", "--series", "E48", "--exclude", "1k2,33", "--tolerance", "2"]),
+     ["best", "1234.5678", "--series", "E48", "--exclude", "1k2,33", "--tolerance", "2"]),
+    ("mode=divider&ratio=0.275", ["divider", "0.275"]),
+    ("mode=divider&ratio=11%2F40&legparts=2&series=E12", ["divider", "11/40", "--parts-per-leg", "2", "--series", "E12"]),
+    ("mode=divider&given=vin&vin=12&vout=3.3+V&current=1+mA&series=E96",
+     ["divider", "--vin", "12", "--vout", "3.3 V", "--max-current", "1 mA", "--series", "E96"]),
+    ("mode=divider&given=vref&vref=0.8&vout=5&totalmin=10k&totalmax=100k",
+     ["divider", "--vref", "0.8", "--vout", "5", "--total-min", "10k", "--total-max", "100k"]),
 ]
 
 
@@ -146,7 +152,9 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(report, expected)
                 # Every shown digit is the command's table's.
                 self.assertEqual(self.page.cells(), cli_table_rows([*arguments, "--top", "10"]))
-                self.assertEqual(self.page.exact_marks(), [r["value_exact"] == expected["target_exact"]
+                exact = "ratio_exact" if arguments[0] == "divider" else "value_exact"
+                asked = "ratio_exact" if arguments[0] == "divider" else "target_exact"
+                self.assertEqual(self.page.exact_marks(), [r[exact] == expected[asked]
                                                            for r in expected["results"]])
 
     def test_address_round_trips_the_inputs(self):
@@ -163,7 +171,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.page.field(name).get_attribute("value"), text, name)
         self.assertEqual(self.page.cells(), first)
         self.assertEqual(first[0][1], cli_table_rows(
-            ["2k2", "--series", "E48", "--parts", "3", "--topology", "series", "--exclude", "2k,200", "--min", "10",
+            ["best", "2k2", "--series", "E48", "--parts", "3", "--topology", "series", "--exclude", "2k,200", "--min", "10",
              "--max", "1M", "--tolerance", "1", "--top", "10"])[0][1])
 
     def test_bad_parameters_are_ignored_with_a_note(self):
@@ -192,7 +200,7 @@ class PageTest(unittest.TestCase):
         origin = self.page.base
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        rows = cli_table_rows(["4321", "--top", "10"])
+        rows = cli_table_rows(["best", "4321", "--top", "10"])
         # The second row, chosen by keyboard: arrow keys move within the radio group.
         first_radio = self.driver.find_element(By.CSS_SELECTOR, "#rows input[type=radio]")
         first_radio.send_keys(Keys.ARROW_DOWN)

@@ -3,8 +3,9 @@
 'use strict';
 
 (function () {
-  const fields = ['target', 'series', 'stock', 'exclude', 'parts', 'topology', 'min', 'max', 'tolerance'];
-  const defaults = { series: 'E24', parts: '2', topology: 'any' };
+  const fields = ['target', 'parts', 'topology', 'given', 'ratio', 'vin', 'vout', 'vref', 'legparts', 'totalmin',
+    'totalmax', 'current', 'series', 'stock', 'exclude', 'min', 'max', 'tolerance'];
+  const defaults = { series: 'E24', parts: '2', topology: 'any', given: 'ratio', legparts: '1' };
   const svgNs = 'http://www.w3.org/2000/svg';
   const $ = (id) => document.getElementById(id);
 
@@ -31,14 +32,28 @@
 
   function mode() { return document.querySelector('input[name=mode]:checked').value; }
 
-  // The inputs as an address query; options left at their defaults are left out.
+  // A field is in use when it and its group are shown.
+  function inUse(name) { return !$(name).closest('[hidden]'); }
+
+  // Shows the fields of the mode, of the divider's inputs and of the stock list.
+  function showFields() {
+    const divider = mode() === 'divider';
+    $('network-fields').hidden = divider;
+    $('divider-fields').hidden = !divider;
+    for (const field of document.querySelectorAll('[data-given]')) {
+      field.hidden = !field.dataset.given.split(' ').includes($('given').value);
+    }
+    $('stock-field').hidden = $('series').value !== 'stock';
+    $('results-heading').textContent = divider ? 'Best dividers' : 'Best networks';
+  }
+
+  // The inputs in use as an address query; options left at their defaults are left out.
   function query() {
     const params = new URLSearchParams();
     params.set('mode', mode());
     for (const name of fields) {
       const value = $(name).value;
-      if (name === 'stock' && $('series').value !== 'stock') continue;
-      if (name === 'target' || (value !== '' && value !== defaults[name])) params.set(name, value);
+      if (inUse(name) && value !== '' && value !== defaults[name]) params.set(name, value);
     }
     return params.toString();
   }
@@ -63,6 +78,14 @@
   }
 
   function showTable(answer) {
+    const heading = $('heading');
+    heading.textContent = '';
+    for (const text of answer.heading) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      heading.appendChild(th);
+    }
     const body = $('rows');
     body.textContent = '';
     answer.rows.forEach((row, index) => {
@@ -75,7 +98,7 @@
       radio.name = 'chosen';
       radio.value = String(index);
       radio.checked = index === chosen;
-      radio.setAttribute('aria-label', 'Rank ' + row.cells[0] + ': ' + row.cells[1]);
+      radio.setAttribute('aria-label', 'Rank ' + row.cells[0] + ': ' + row.line);
       radio.addEventListener('change', () => choose(index));
       label.append(radio, row.cells[0]);
       rank.appendChild(label);
@@ -123,6 +146,7 @@
 
   function measure(node) {
     if (node.kind === 'r') { node.w = 70; node.h = 44; return; }
+    if (node.kind === 'tap') { node.w = 24; node.h = 44; return; }
     node.items.forEach(measure);
     if (node.kind === 's') {
       node.w = node.items.reduce((sum, item) => sum + item.w, 0) + 16 * (node.items.length - 1);
@@ -135,6 +159,13 @@
 
   // Draws the node between x and x + node.w on the wire at height y.
   function draw(svg, node, x, y) {
+    if (node.kind === 'tap') {
+      svgElement(svg, 'line', { class: 'wire', x1: x, y1: y, x2: x + 24, y2: y });
+      svgElement(svg, 'circle', { cx: x + 12, cy: y, r: 3, fill: 'currentColor' });
+      svgElement(svg, 'line', { class: 'wire', x1: x + 12, y1: y, x2: x + 12, y2: y + 22 });
+      svgElement(svg, 'text', { x: x + 12, y: y + 36, 'text-anchor': 'middle' }, 'Vout');
+      return;
+    }
     if (node.kind === 'r') {
       svgElement(svg, 'line', { class: 'wire', x1: x, y1: y, x2: x + 13, y2: y });
       svgElement(svg, 'rect', { class: 'body', x: x + 13, y: y - 8, width: 44, height: 16 });
@@ -172,28 +203,50 @@
   function showSchematic(answer, index) {
     const svg = $('schematic');
     clear(svg);
-    const result = answer.report.results[index];
-    const root = tree(result.topology, answer.rows[index].parts);
+    const row = answer.rows[index];
+    const divider = answer.mode === 'divider';
+    // A divider: Vin, the top leg, the tap for Vout, the bottom leg, ground.
+    const root = divider
+      ? { kind: 's', items: [tree(row.top.topology, row.top.parts), { kind: 'tap' },
+          tree(row.bottom.topology, row.bottom.parts)] }
+      : tree(answer.report.results[index].topology, row.parts);
     measure(root);
-    const width = root.w + 60;
-    const height = root.h + 24;
+    const width = root.w + 70;
+    const height = root.h + (divider ? 44 : 24);
     svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
     svg.style.maxWidth = Math.max(width * 1.2, 160) + 'px';
-    const y = height / 2 + (root.kind === 'p' ? -6 : 6);
+    const y = (root.kind === 'p' ? root.h / 2 + 6 : root.h / 2 + 12);
     svgElement(svg, 'circle', { class: 'body', cx: 6, cy: y, r: 4 });
+    if (divider) svgElement(svg, 'text', { x: 2, y: y - 10 }, 'Vin');
     svgElement(svg, 'line', { class: 'wire', x1: 10, y1: y, x2: 30, y2: y });
     draw(svg, root, 30, y);
-    svgElement(svg, 'line', { class: 'wire', x1: 30 + root.w, y1: y, x2: width - 10, y2: y });
-    svgElement(svg, 'circle', { class: 'body', cx: width - 6, cy: y, r: 4 });
-    $('schematic-title').textContent = 'Schematic: ' + result.network + ' (' + result.topology + ')';
+    const end = 30 + root.w;
+    if (divider) {
+      svgElement(svg, 'line', { class: 'wire', x1: end, y1: y, x2: end + 20, y2: y });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 20, y1: y - 10, x2: end + 20, y2: y + 10 });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 26, y1: y - 6, x2: end + 26, y2: y + 6 });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 32, y1: y - 2, x2: end + 32, y2: y + 2 });
+    } else {
+      svgElement(svg, 'line', { class: 'wire', x1: end, y1: y, x2: width - 10, y2: y });
+      svgElement(svg, 'circle', { class: 'body', cx: width - 6, cy: y, r: 4 });
+    }
+    $('schematic-title').textContent = 'Schematic: ' + row.line;
   }
 
   function showBar(answer, index) {
     const svg = $('bar');
     clear(svg);
     const result = answer.report.results[index];
-    const target = Number(answer.report.target_exact.split('/').reduce((a, b) => a / b));
-    const [low, high] = result.worst_case;
+    const divider = answer.mode === 'divider';
+    const exact = divider ? answer.report.ratio_exact : answer.report.target_exact;
+    const target = Number(exact.split('/').reduce((a, b) => a / b));
+    const [low, high] = divider ? result.worst_case_ratio : result.worst_case;
+    const value = divider ? result.ratio : result.value;
+    const cells = answer.rows[index].cells;
+    const valueText = divider ? cells[3] : cells[2];
+    const bandText = divider ? cells[5] : cells[4];
+    const targetText = divider ? (answer.report.ratio || exact) : answer.report.target;
+    const unit = divider ? '' : ' Ω';
     let from = Math.min(low, target);
     let to = Math.max(high, target);
     const margin = (to - from) * 0.08 || Math.abs(target) * 0.01 || 1;
@@ -201,14 +254,13 @@
     const x = (v) => 10 + (340 * (v - from)) / (to - from);
     svgElement(svg, 'line', { class: 'wire', x1: 10, y1: 30, x2: 350, y2: 30 });
     svgElement(svg, 'rect', { class: 'band', x: x(low), y: 20, width: Math.max(x(high) - x(low), 1), height: 20 });
-    svgElement(svg, 'line', { class: 'value', x1: x(result.value), y1: 14, x2: x(result.value), y2: 46 });
+    svgElement(svg, 'line', { class: 'value', x1: x(value), y1: 14, x2: x(value), y2: 46 });
     svgElement(svg, 'line', { class: 'target', x1: x(target), y1: 18, x2: x(target), y2: 42 });
-    const cells = answer.rows[index].cells;
-    svgElement(svg, 'text', { x: 10, y: 60 }, 'band ' + cells[4]);
-    svgElement(svg, 'text', { x: 350, y: 60, 'text-anchor': 'end' }, 'target ' + answer.report.target);
-    svgElement(svg, 'text', { x: 10, y: 12 }, 'value ' + cells[2]);
-    $('bar-title').textContent = 'Target ' + answer.report.target + ' Ω, value ' + cells[2] +
-      ' Ω, worst case ' + cells[4] + ' Ω';
+    svgElement(svg, 'text', { x: 10, y: 60 }, 'worst case ' + bandText);
+    svgElement(svg, 'text', { x: 350, y: 60, 'text-anchor': 'end' }, 'target ' + targetText);
+    svgElement(svg, 'text', { x: 10, y: 12 }, (divider ? 'ratio ' : 'value ') + valueText);
+    $('bar-title').textContent = 'Target ' + targetText + unit + ', ' + (divider ? 'ratio ' : 'value ') +
+      valueText + unit + ', worst case ' + bandText + unit;
   }
 
   function choose(index) {
@@ -220,27 +272,43 @@
     $('selected-line').textContent = last.rows[index].line;
   }
 
+  function prompt() {
+    return mode() === 'divider' ? 'Type a ratio, or the voltages.' : 'Type a target resistance.';
+  }
+
   function show(answer) {
     showProblems(answer);
+    if (!answer.report && last && answer.mode !== last.mode) {
+      // Another mode: the other mode's results go.
+      last = null;
+      $('rows').textContent = '';
+      $('heading').textContent = '';
+      clear($('schematic'));
+      clear($('bar'));
+      $('selected-line').textContent = '';
+      for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = true;
+    }
     if (!answer.report) {
       // A field that does not read, or no target yet: the last good results stay.
       if (answer.empty) $('status').textContent = answer.empty;
-      else if (!last && !$('target').value) $('status').textContent = 'Type a target resistance.';
+      else if (answer.mode !== (last && last.mode)) $('status').textContent = prompt();
       return;
     }
     last = answer;
     if (chosen >= answer.rows.length) chosen = 0;
     const best = answer.rows[0];
-    $('status').textContent = answer.rows.length === 0 ? 'No network.' :
-      'Best for ' + answer.report.target + ' Ω (' + answer.report.series + ', up to ' + answer.report.parts +
-      '): ' + best.line;
+    const asked = answer.mode === 'divider'
+      ? 'ratio ' + answer.report.ratio_exact + ' (' + answer.report.series + ')'
+      : answer.report.target + ' Ω (' + answer.report.series + ', up to ' + answer.report.parts + ')';
+    $('status').textContent = answer.rows.length === 0
+      ? 'Nothing fits for ' + asked + '.' : 'Best for ' + asked + ': ' + best.line;
     showTable(answer);
     for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = answer.rows.length === 0;
     if (answer.rows.length > 0) choose(chosen);
   }
 
   function update() {
-    $('stock-field').hidden = $('series').value !== 'stock';
+    showFields();
     const q = query();
     history.replaceState(null, '', '?' + q);
     const started = performance.now();
@@ -276,7 +344,8 @@
     const blob = new Blob([last.csv], { type: 'text/csv' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = 'ohmpair-' + last.report.target.replace(/[^0-9A-Za-z.]+/g, '_') + '.csv';
+    const name = last.mode === 'divider' ? 'divider-' + last.report.ratio_exact : last.report.target;
+    link.download = 'ohmpair-' + name.replace(/[^0-9A-Za-z.]+/g, '_') + '.csv';
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -288,16 +357,13 @@
     timings.moduleReadyMs = performance.now();
     const reading = call('ohmpair_read_address', location.search);
     for (const name of fields) $(name).value = reading.inputs[name];
-    for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === 'network';
+    for (const radio of document.querySelectorAll('input[name=mode]')) {
+      radio.checked = radio.value === reading.inputs.mode;
+    }
     const notes = $('notes');
     for (const note of reading.notes) {
       const item = document.createElement('li');
       item.textContent = note;
-      notes.appendChild(item);
-    }
-    if (reading.inputs.mode !== 'network') {
-      const item = document.createElement('li');
-      item.textContent = 'Divider mode is not in this version yet; showing Network.';
       notes.appendChild(item);
     }
     $('inputs').addEventListener('input', update);
@@ -307,7 +373,7 @@
     $('copy-line').addEventListener('click', () => copy(last.rows[chosen].line));
     $('copy-table').addEventListener('click', () => copy(last.tsv));
     $('download-csv').addEventListener('click', download);
-    $('status').textContent = 'Type a target resistance.';
+    $('status').textContent = prompt();
     update();
   }
 
