@@ -250,10 +250,11 @@ def measure():
 def screenshot(path):
     server = start_server()
     profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
-    driver = start_browser(profile, 1100, 860)
+    driver = start_browser(profile, 1100, 1040)
     try:
         page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
-        page.open("target=4321&series=E96&parts=3")
+        page.open("target=4321&series=E24&parts=3")
+        driver.find_elements(By.CSS_SELECTOR, "#rows input[type=radio]")[4].click()
         time.sleep(0.3)
         driver.save_screenshot(path)
     finally:
