@@ -267,30 +267,6 @@ int CompareFractions(const BigUnsigned& a, const BigUnsigned& b, const BigUnsign
 
 namespace {
 
-// -1, 0 or 1 as the fraction compares to the exact midpoint of two neighbouring doubles
-// low < high (both finite and positive).
-int CompareToMidpoint(const Fraction& value, double low, double high) {
-    int lowExponent = 0;
-    int highExponent = 0;
-    // frexp gives a mantissa in [0.5, 1); 2^53 times it is a whole number.
-    const double lowMantissa = std::frexp(low, &lowExponent);
-    const double highMantissa = std::frexp(high, &highExponent);
-    const int common = std::min(lowExponent, highExponent) - 53;
-    // low = lowWhole * 2^common, high = highWhole * 2^common, both below 2^55.
-    const auto lowWhole = static_cast<std::uint64_t>(std::ldexp(lowMantissa, lowExponent - common));
-    const auto highWhole = static_cast<std::uint64_t>(std::ldexp(highMantissa, highExponent - common));
-    // midpoint = (lowWhole + highWhole) * 2^(common - 1)
-    BigUnsigned left = value.Numerator;
-    BigUnsigned right = value.Denominator * BigUnsigned(lowWhole + highWhole);
-    const int power = common - 1;
-    if (power >= 0)
-        right <<= static_cast<unsigned>(power);
-    else
-        left <<= static_cast<unsigned>(-power);
-    const auto order = left <=> right;
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
 // Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
 __extension__ typedef unsigned __int128 Wide;
 
@@ -326,6 +302,53 @@ std::string WideText(Wide value) {
         return std::to_string(static_cast<std::uint64_t>(value));
     std::string low = std::to_string(static_cast<std::uint64_t>(value % chunk));
     return WideText(value / chunk) + std::string(19 - low.size(), '0') + low;
+}
+
+// -1, 0 or 1 as the fraction compares to the exact midpoint of two neighbouring doubles
+// low < high (both finite and positive).
+int CompareToMidpoint(const Fraction& value, double low, double high) {
+    int lowExponent = 0;
+    int highExponent = 0;
+    // frexp gives a mantissa in [0.5, 1); 2^53 times it is a whole number.
+    const double lowMantissa = std::frexp(low, &lowExponent);
+    const double highMantissa = std::frexp(high, &highExponent);
+    const int common = std::min(lowExponent, highExponent) - 53;
+    // low = lowWhole * 2^common, high = highWhole * 2^common, both below 2^55.
+    const auto lowWhole = static_cast<std::uint64_t>(std::ldexp(lowMantissa, lowExponent - common));
+    const auto highWhole = static_cast<std::uint64_t>(std::ldexp(highMantissa, highExponent - common));
+    // midpoint = (lowWhole + highWhole) * 2^(common - 1)
+    const int power = common - 1;
+    const std::size_t numeratorBits = value.Numerator.BitLength();
+    const std::size_t denominatorBits = value.Denominator.BitLength();
+    if (numeratorBits <= 128 && denominatorBits + 56 <= 128) {
+        // The same comparison in 128 bits; a side that would need more is the larger one.
+        const Wide numerator = ToWide(value.Numerator);
+        const Wide scaled = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
+        const auto bitsOf = [](Wide w) {
+            const auto top = static_cast<std::uint64_t>(w >> 64);
+            return top != 0 ? 64 + std::bit_width(top) : std::bit_width(static_cast<std::uint64_t>(w));
+        };
+        Wide left = numerator;
+        Wide right = scaled;
+        if (power >= 0) {
+            if (bitsOf(right) + power > 127)
+                return -1;
+            right <<= power;
+        } else {
+            if (bitsOf(left) - power > 127)
+                return 1;
+            left <<= -power;
+        }
+        return left < right ? -1 : (left > right ? 1 : 0);
+    }
+    BigUnsigned left = value.Numerator;
+    BigUnsigned right = value.Denominator * BigUnsigned(lowWhole + highWhole);
+    if (power >= 0)
+        right <<= static_cast<unsigned>(power);
+    else
+        left <<= static_cast<unsigned>(-power);
+    const auto order = left <=> right;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 // For a positive finite double: the last bit of its significand is 0.

@@ -44,7 +44,7 @@ class Collector {
 public:
     Collector(std::size_t top, double target, bool wholeTarget)
         : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {
-        kept_.reserve(pruneAt_);
+        kept_.reserve(2 * top + 16);
         std::vector<double> storage;
         storage.reserve(top + 1);
         uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
@@ -110,9 +110,6 @@ class Search {
 public:
     Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
         : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
-        values_.reserve(set.Values.size());
-        for (const MicroOhms value : set.Values)
-            values_.push_back(static_cast<double>(value));
         const bool any = request.Topologies == TopologyFilter::Any;
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
@@ -134,15 +131,26 @@ public:
     std::vector<Candidate> Take() { return collector_.Take(); }
 
 private:
-    int Size() const { return static_cast<int>(values_.size()); }
-    double V(int i) const { return values_[static_cast<std::size_t>(i)]; }
+    int Size() const { return static_cast<int>(set_.Values.size()); }
+    // Whole micro-ohms below 2^53: the double holds the value exactly.
+    double V(int i) const { return static_cast<double>(set_.Values[static_cast<std::size_t>(i)]); }
 
     // The first index in [lo, hi) whose value is not below x.
     int LowerBound(int lo, int hi, double x) const {
         if (lo >= hi || !(x > V(lo)))
             return lo;
-        const auto begin = values_.begin();
-        return static_cast<int>(std::lower_bound(begin + lo, begin + hi, x) - begin);
+        int first = lo + 1;
+        int count = hi - first;
+        while (count > 0) {
+            const int step = count / 2;
+            if (V(first + step) < x) {
+                first += step + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        return first;
     }
 
     // LowerBound(lo, hi, x) for an x that is not above the one of the previous call, which
@@ -323,9 +331,59 @@ private:
     }
 
     // R1 + (R2 ‖ R3), R2 <= R3: with R1 fixed the sub-pair must come to T - R1, so R2 lies in
-    // [T - R1 - L, 2 (T - R1 + L)]; R1 stays below T + L.
+    // [T - R1 - L, 2 (T - R1 + L)]; R1 stays below T + L. Below (T - L) / 2 an R1 leaves the
+    // sub-pair P more than half: P in ((T - L) / 2, T + L], R2 in (P, 2 P]. There the search
+    // fixes either R1 and R2 and walks R3, or R2 and R3 and walks R1, whichever visits fewer
+    // fixed pairs.
     void SeriesParallel() {
-        for (int i = 0; i < Size() && V(i) < target_ + collector_.Reach(); ++i) {
+        const double reach = collector_.Reach();
+        const int split = reach == Infinity ? 0 : LowerBound(0, Size(), (target_ - reach) / 2);
+        if (split > 0) {
+            const double low = (target_ - reach) / 2;
+            const double high = target_ + reach;
+            long long pairs = 0;
+            for (int j = LowerBound(0, Size(), low); j < Size() && V(j) <= 2 * high; ++j)
+                pairs += SubPairEnd(j, low, high) - SubPairBegin(j, low);
+            const long long perR1 = LowerBound(0, Size(), 2 * target_) - LowerBound(0, Size(), target_);
+            if (static_cast<long long>(split) * std::max(1LL, perR1) <= pairs) {
+                SeriesParallelFixingR1(0, split);
+            } else {
+                for (int j = LowerBound(0, Size(), low); j < Size() && V(j) <= 2 * high; ++j) {
+                    const double b = V(j);
+                    for (int k = SubPairBegin(j, low), end = SubPairEnd(j, low, high); k < end; ++k) {
+                        const double pair = b * V(k) / (b + V(k));
+                        Walk(
+                            Topology::SeriesParallel, 0, split, LowerBound(0, split, target_ - pair),
+                            [this, pair](int x) { return V(x) + pair; },
+                            [j, k](int x) {
+                                return std::array<int, 3>{x, j, k};
+                            });
+                    }
+                }
+            }
+        }
+        SeriesParallelFixingR1(split, Size());
+    }
+
+    // The first R3 (index, at least R2's) whose pair with R2 is above low.
+    int SubPairBegin(int j, double low) const {
+        const double b = V(j);
+        return b > low ? LowerBound(j, Size(), std::nextafter(b * low / (b - low), Infinity)) : Size();
+    }
+
+    // One past the last R3 whose pair with R2 is at most high.
+    int SubPairEnd(int j, double low, double high) const {
+        const double b = V(j);
+        if (b <= low)
+            return SubPairBegin(j, low);
+        return b > high ? std::max(SubPairBegin(j, low),
+                                   LowerBound(j, Size(), std::nextafter(b * high / (b - high), Infinity)))
+                        : Size();
+    }
+
+    // R1 + (R2 ‖ R3) for R1 from the indices [first, end), while R1 stays below T + L.
+    void SeriesParallelFixingR1(int first, int end) {
+        for (int i = first; i < end && V(i) < target_ + collector_.Reach(); ++i) {
             const double a = V(i);
             const double rest = target_ - a;
             int partner = Size();
@@ -345,9 +403,54 @@ private:
     }
 
     // R1 ‖ (R2 + R3), R2 <= R3: R1 exceeds T - L; the sum S = R2 + R3 must lie where R1 ‖ S
-    // can reach T, and R3 between S / 2 and S.
+    // can reach T, and R3 between S / 2 and S. Above 2 (T + L) an R1 can only pair with
+    // S <= R1 (else the value exceeds R1 / 2 > T + L), so S lies in (T - L, 2 (T + L)]: there
+    // the search fixes either R1 and R3 and walks R2, or R2 and R3 and walks R1, whichever
+    // visits fewer fixed pairs.
     void ParallelSeries() {
-        for (int i = LowerBound(0, Size(), target_ - collector_.Reach()); i < Size(); ++i) {
+        const double reach = collector_.Reach();
+        const int split = reach == Infinity
+                              ? Size()
+                              : LowerBound(0, Size(), std::nextafter(2 * (target_ + reach), Infinity));
+        ParallelSeriesFixingR1(LowerBound(0, split, target_ - reach), split);
+        if (split >= Size())
+            return;
+        // Pairs (R2, R3) with a sum in (T - L, 2 (T + L)], against R1 and R3 pairs.
+        const double low = target_ - reach;
+        const double high = 2 * (target_ + reach);
+        long long pairsOfSums = 0;
+        for (int k = LowerBound(0, Size(), low / 2); k < Size() && V(k) < high; ++k)
+            pairsOfSums +=
+                std::max(0, std::min(k + 1, LowerBound(0, Size(), std::nextafter(high - V(k), Infinity))) -
+                                LowerBound(0, Size(), low - V(k)));
+        const long long thirds = LowerBound(0, Size(), high) - LowerBound(0, Size(), low / 2);
+        if (static_cast<long long>(Size() - split) * thirds <= pairsOfSums) {
+            ParallelSeriesFixingR1(split, Size());
+            return;
+        }
+        for (int k = LowerBound(0, Size(), low / 2); k < Size() && V(k) <= 2 * (target_ + collector_.Reach());
+             ++k) {
+            const double c = V(k);
+            int partner = Size(); // R1 for T shrinks as the sum grows
+            for (int j = LowerBound(0, k + 1, target_ - collector_.Reach() - c);
+                 j <= k && V(j) + c <= 2 * (target_ + collector_.Reach()); ++j) {
+                const double sum = V(j) + c;
+                const int start = sum > target_ ? partner = LowerBoundBelow(split, Size(), partner,
+                                                                            sum * target_ / (sum - target_))
+                                                : Size();
+                Walk(
+                    Topology::ParallelSeries, split, Size(), start,
+                    [this, sum](int x) { return V(x) * sum / (V(x) + sum); },
+                    [j, k](int x) {
+                        return std::array<int, 3>{x, j, k};
+                    });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + R3) for R1 from the indices [first, end).
+    void ParallelSeriesFixingR1(int first, int end) {
+        for (int i = first; i < end; ++i) {
             const double a = V(i);
             const double reach = collector_.Reach();
             const double low = target_ - reach;
@@ -378,7 +481,6 @@ private:
     }
 
     const ValueSet& set_;
-    std::vector<double> values_;
     double target_;
     Collector collector_;
 };
