@@ -487,8 +487,8 @@ std::string DividerUsageText() {
                 "\n"
                 "Ties of the ratio: fewer resistors first, then the smaller total, then Rbottom's\n"
                 "values, smaller first.\n"
-                "Exit status: 0 dividers listed (or none fits the range); 1 no value to build one\n"
-                "from; 2 a bad argument, a bad stock line, or (--batch) any bad line.\n"});
+                "Exit status: 0 dividers listed; 1 none fits the total range, or no value to build\n"
+                "one from; 2 a bad argument, a bad stock line, or (--batch) any bad line.\n"});
 }
 
 RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& input, OutputSink& output) {
@@ -510,31 +510,36 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
     if (const std::string problem = PairsLimitProblem(command, *values); !problem.empty())
         return Refuse(Cat({"ohmpair-cli: ", problem}));
 
-    const auto answer = [&](const DividerTarget& target, bool json,
-                            std::string& error) -> std::optional<std::string> {
+    // The text that answers one target; found tells whether any divider fits.
+    const auto answer = [&](const DividerTarget& target, bool json, std::string& error,
+                            bool& found) -> std::optional<std::string> {
         const std::optional<DividerRequest> request = MakeDividerRequest(command, target, *values, error);
         if (!request)
             return std::nullopt;
         const std::vector<DividerResult> results = SearchBestDividers(*request, values->Set);
+        found = !results.empty();
         return json ? DividerJson(command, target, *values, results)
                     : DividerTable(command, target, *values, results);
     };
     if (!command.Batch) {
         std::string error;
-        std::optional<std::string> out = answer(*command.Target, command.Json, error);
+        bool found = false;
+        std::optional<std::string> out = answer(*command.Target, command.Json, error, found);
         if (!out)
             return Refuse(Cat({"ohmpair-cli: ", error}));
         RunResult result;
-        result.ExitStatus = ExitResult;
+        result.ExitStatus = found ? ExitResult : ExitNoPair;
         result.Out = std::move(*out);
         return result;
     }
+    // In a batch an empty list is an answer like any other.
     return RunBatch(input, output,
                     [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
                         const std::optional<DividerTarget> target = ReadBatchLine(text, reason);
                         if (!target)
                             return std::nullopt;
-                        return answer(*target, true, reason);
+                        bool found = false;
+                        return answer(*target, true, reason, found);
                     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,24 +60,70 @@ int Compare(const Fraction& a, const Fraction& b) {
 }
 
 // A leg network in the sorted table: its value in micro-ohms (the double nearest, exact for
-// a single value or a sum) and which network it is.
+// a single value or a sum) and which network it is, in 16 bytes.
 struct Leg {
     double Value = 0;
-    Topology Kind = Topology::Single;
-    std::int32_t First = 0;  // index in the set
-    std::int32_t Second = 0; // index in the set; First again for a single value
+    std::int32_t First = 0; // index in the set
+    // -1 for a single value, the second index j for a series pair, -2 - j for a parallel one
+    std::int32_t Code = -1;
 };
+
+Leg MakeLeg(double value, Topology kind, std::int32_t first, std::int32_t second) {
+    const std::int32_t code = kind == Topology::Single ? -1 : kind == Topology::Series ? second : -2 - second;
+    return {value, first, code};
+}
+
+Topology KindOf(const Leg& leg) {
+    return leg.Code == -1 ? Topology::Single : leg.Code >= 0 ? Topology::Series : Topology::Parallel;
+}
+
+std::int32_t SecondOf(const Leg& leg) { return leg.Code >= 0 ? leg.Code : -2 - leg.Code; }
 
 Network LegNetwork(const Leg& leg, const ValueSet& set) {
     Network network;
-    network.Kind = leg.Kind;
+    network.Kind = KindOf(leg);
     network.Resistors[0] = set.Values[static_cast<std::size_t>(leg.First)];
-    if (leg.Kind != Topology::Single)
-        network.Resistors[1] = set.Values[static_cast<std::size_t>(leg.Second)];
+    if (network.Kind != Topology::Single)
+        network.Resistors[1] = set.Values[static_cast<std::size_t>(SecondOf(leg))];
     return network;
 }
 
-bool ExactInDouble(const Leg& leg) { return leg.Kind != Topology::Parallel; }
+bool ExactInDouble(const Leg& leg) { return leg.Code >= -1; }
+
+// The legs by value: spread over blocks of value by the bits of their doubles
+// (which order positive doubles as their values), then each block sorted where it fits the
+// cache. Much faster than one sort of the whole table, which no cache holds.
+std::vector<Leg> SortedByValue(const std::vector<Leg>& legs) {
+    if (legs.size() < 2)
+        return legs;
+    const auto bits = [](const Leg& leg) { return std::bit_cast<std::uint64_t>(leg.Value); };
+    std::uint64_t lowest = bits(legs.front());
+    std::uint64_t highest = lowest;
+    for (const Leg& leg : legs) {
+        lowest = std::min(lowest, bits(leg));
+        highest = std::max(highest, bits(leg));
+    }
+    // About 8 legs a block on average; blocks much finer make the spreading miss the cache.
+    const std::size_t blocks = std::max<std::size_t>(1, legs.size() / 8);
+    unsigned shift = 0;
+    while (((highest - lowest) >> shift) >= blocks)
+        ++shift;
+    std::vector<std::size_t> starts(((highest - lowest) >> shift) + 2, 0);
+    for (const Leg& leg : legs)
+        ++starts[((bits(leg) - lowest) >> shift) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<Leg> sorted(legs.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const Leg& leg : legs)
+        sorted[next[(bits(leg) - lowest) >> shift]++] = leg;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b]);
+        const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
+        std::sort(begin, end, [](const Leg& x, const Leg& y) { return x.Value < y.Value; });
+    }
+    return sorted;
+}
 
 // Every leg network of the set whose value does not exceed maxLeg (micro-ohms), by value.
 std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
@@ -89,9 +136,12 @@ std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
         return pieces(i) == Unlimited || pieces(i) >= wanted;
     };
     std::vector<Leg> legs;
+    // Room for every leg at once: the pages a search never fills are never touched.
+    const auto n = static_cast<std::size_t>(count);
+    legs.reserve(partsPerLeg < 2 ? n : n + n * (n + 1));
     for (std::int32_t i = 0; i < count && value(i) <= maxLeg; ++i)
         if (has(i, 1))
-            legs.push_back({value(i), Topology::Single, i, i});
+            legs.push_back(MakeLeg(value(i), Topology::Single, i, i));
     if (partsPerLeg < 2)
         return legs; // the set is sorted already
     for (std::int32_t i = 0; i < count; ++i) {
@@ -100,7 +150,7 @@ std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
         const double a = value(i);
         for (std::int32_t j = i; j < count && a + value(j) <= maxLeg; ++j)
             if (has(j, i == j ? 2 : 1))
-                legs.push_back({a + value(j), Topology::Series, i, j});
+                legs.push_back(MakeLeg(a + value(j), Topology::Series, i, j));
         // a ‖ b grows with b towards a: from the first b that keeps it within maxLeg, none.
         for (std::int32_t j = i; j < count; ++j) {
             const double b = value(j);
@@ -108,11 +158,10 @@ std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
             if (parallel > maxLeg)
                 break;
             if (has(j, i == j ? 2 : 1))
-                legs.push_back({parallel, Topology::Parallel, i, j});
+                legs.push_back(MakeLeg(parallel, Topology::Parallel, i, j));
         }
     }
-    std::sort(legs.begin(), legs.end(), [](const Leg& x, const Leg& y) { return x.Value < y.Value; });
-    return legs;
+    return SortedByValue(legs);
 }
 
 // The search's fixed inputs, exact and in double.
@@ -179,17 +228,53 @@ private:
     bool Admits(double ratio) const { return std::abs(ratio - basis_.RatioApprox) - Slack(ratio) <= limit_; }
 
     // Each bottom leg B in ascending order: the top legs of the window the total range leaves,
-    // walked outward from the place of B (1 - r) / r.
+    // walked outward from the place of B (1 - r) / r. First the bottoms whose wanted top lies
+    // inside their window: their dividers come near r and set the list's bound at once. Then
+    // the rest, whose walks start at an end of the window and mostly stop at their first step;
+    // done first, every one of them would improve on the last and enter the list.
     void Sweep() {
+        const std::size_t size = legs_.size();
+        SweepBottoms(0, size, false);
+        // A bottom whose wanted top lies below its window has the ratio B / Lmin at best, so it
+        // lies in [(r - L) Lmin, r Lmin]; one whose wanted top lies above, in [r Lmax, (r + L) Lmax].
+        const double r = basis_.RatioApprox;
+        const double lowTotal = basis_.TotalMinApprox;
+        const double highTotal = basis_.TotalMaxApprox;
+        const double margin = 1e-12;
+        const std::size_t lowBegin = LowerBound((r - Reach()) * lowTotal * (1 - margin));
+        const std::size_t lowEnd = LowerBound(r * lowTotal * (1 + margin));
+        SweepBottoms(lowBegin, std::max(lowBegin, lowEnd), true);
+        if (highTotal != Infinity)
+            SweepBottoms(std::max(lowEnd, LowerBound(r * highTotal * (1 - margin))), size, true);
+    }
+
+    // The first leg whose value is not below x.
+    std::size_t LowerBound(double x) const {
+        const auto place = std::lower_bound(legs_.begin(), legs_.end(), x,
+                                            [](const Leg& leg, double value) { return leg.Value < value; });
+        return static_cast<std::size_t>(place - legs_.begin());
+    }
+
+    // The bottoms in [begin, end): with clamped false those whose wanted top lies inside their
+    // window, with clamped true the others.
+    void SweepBottoms(std::size_t begin, std::size_t end, bool clamped) {
+        if (begin >= end)
+            return;
         const std::size_t size = legs_.size();
         const double r = basis_.RatioApprox;
         const double wantedFactor = (1 - r) / r;
         const double lowTotal = basis_.TotalMinApprox * (1 - SlackFactor);
         const double highTotal = basis_.TotalMaxApprox * (1 + SlackFactor);
-        std::size_t wanted = 0;  // first top not below B (1 - r) / r; moves up as B grows
-        std::size_t low = size;  // first top not below lowTotal - B; moves down
-        std::size_t high = size; // first top above highTotal - B; moves down
-        for (std::size_t bottom = 0; bottom < size; ++bottom) {
+        const double first = V(begin);
+        std::size_t wanted = LowerBound(first * wantedFactor); // first top not below B (1 - r) / r
+        std::size_t low = LowerBound(lowTotal - first);        // first top not below lowTotal - B
+        std::size_t high = size;                               // first top above highTotal - B
+        if (highTotal != Infinity)
+            high = static_cast<std::size_t>(
+                std::upper_bound(legs_.begin(), legs_.end(), highTotal - first,
+                                 [](double value, const Leg& leg) { return value < leg.Value; }) -
+                legs_.begin());
+        for (std::size_t bottom = begin; bottom < end; ++bottom) {
             const double b = V(bottom);
             // B / (T + B) >= B / highTotal: nothing within reach once that exceeds r + L.
             if (highTotal != Infinity && b > (r + Reach()) * highTotal * (1 + SlackFactor))
@@ -201,7 +286,7 @@ private:
                 --low;
             while (high > 0 && V(high - 1) > highTotal - b)
                 --high;
-            if (low >= high)
+            if (low >= high || clamped == (wanted >= low && wanted <= high))
                 continue;
             Walk(bottom, low, high, std::clamp(wanted, low, high));
         }
@@ -239,10 +324,10 @@ private:
         if (!limitedCounts_)
             return true;
         std::array<std::int32_t, 4> used{top.First, -1, bottom.First, -1};
-        if (top.Kind != Topology::Single)
-            used[1] = top.Second;
-        if (bottom.Kind != Topology::Single)
-            used[3] = bottom.Second;
+        if (KindOf(top) != Topology::Single)
+            used[1] = SecondOf(top);
+        if (KindOf(bottom) != Topology::Single)
+            used[3] = SecondOf(bottom);
         for (const std::int32_t index : used) {
             if (index < 0)
                 continue;
@@ -280,8 +365,8 @@ public:
         const Leg& ab = legs_[static_cast<std::size_t>(a.Bottom)];
         const Leg& bt = legs_[static_cast<std::size_t>(b.Top)];
         const Leg& bb = legs_[static_cast<std::size_t>(b.Bottom)];
-        const int aParts = PartCount(at.Kind) + PartCount(ab.Kind);
-        const int bParts = PartCount(bt.Kind) + PartCount(bb.Kind);
+        const int aParts = PartCount(KindOf(at)) + PartCount(KindOf(ab));
+        const int bParts = PartCount(KindOf(bt)) + PartCount(KindOf(bb));
         if (aParts != bParts)
             return aParts < bParts;
         const bool exactTotals =

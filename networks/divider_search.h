@@ -4,11 +4,13 @@
 // ranked in exact arithmetic.
 //
 // How it stays fast: every leg network the total range allows sits in one table sorted by
-// value. For a ratio r the top leg a bottom leg B wants is B (1 - r) / r, which grows with B,
-// so one pointer sweeps the table once as B climbs it; from the pointer a walk goes outward
-// while a divider can still enter the list (the ratio falls as Rtop grows, so each side of
-// the walk ends at its first divider that cannot). The total range clamps where each walk
-// starts, so a walk never crosses dividers the range rules out.
+// value (spread into blocks by the bits of its double, each block sorted in the cache). For a
+// ratio r the top leg a bottom leg B wants is B (1 - r) / r, which grows with B, so one
+// pointer sweeps the table as B climbs it; from the pointer a walk goes outward while a
+// divider can still enter the list (the ratio falls as Rtop grows, so each side of the walk
+// ends at its first divider that cannot). Bottoms whose wanted top lies inside the window
+// the total range leaves go first and set the list's bound; the others start at an end of
+// their window and are only visited where B / Lmin or B / Lmax still comes within reach.
 //
 // How it stays exact: the sweep computes ratios in double, within a relative bound far above
 // their rounding error, and keeps every divider whose lowest possible distance does not

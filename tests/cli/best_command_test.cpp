@@ -5,6 +5,7 @@
 #include "run.h"
 
 #include "row_name.h"
+#include "scripted_io.h"
 
 #include <gtest/gtest.h>
 
@@ -137,39 +138,6 @@ TEST_P(RefusedBest, says_what_is_wrong_on_one_line) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Best, RefusedBest, testing::ValuesIn(Refused), RowName{});
-
-// Lines in, answers out, each answer a write of its own.
-class ScriptedLines final : public LineSource {
-public:
-    explicit ScriptedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    std::optional<std::string> NextLine() override {
-        if (next_ >= lines_.size())
-            return std::nullopt;
-        return lines_[next_++];
-    }
-    std::size_t Read() const { return next_; }
-
-private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-};
-
-class RecordedWrites final : public OutputSink {
-public:
-    explicit RecordedWrites(const ScriptedLines* input = nullptr, bool fail = false)
-        : input_(input), fail_(fail) {}
-    bool Write(std::string_view text) override {
-        writes.emplace_back(text);
-        linesReadAtWrite.push_back(input_ ? input_->Read() : 0);
-        return !fail_;
-    }
-    std::vector<std::string> writes;
-    std::vector<std::size_t> linesReadAtWrite;
-
-private:
-    const ScriptedLines* input_;
-    bool fail_;
-};
 
 RunResult RunWith(std::vector<std::string_view> arguments, ScriptedLines& input, RecordedWrites& output) {
     arguments.insert(arguments.begin(), "best");
