@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Ohmpair and starts the desktop program;
-# ./run.sh --web [PORT] builds the web page instead and serves it on 127.0.0.1.
+# Installs what the programs need, builds them (no tests, no benchmarks) and starts the
+# desktop program; ./run.sh --web [PORT] builds the web page instead and serves it on 127.0.0.1.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -13,13 +13,13 @@ if [ "${1:-}" = --web ]; then
         exit 2
     fi
     port=$((10#$port))
-    ohmpair_ensure_packages "${OHMPAIR_WEB_PACKAGES[@]}" python3
+    ohmpair_ensure_packages "${OHMPAIR_WEB_PACKAGES[@]}"
     web/build.sh build-web
     echo "Ohmpair on the web: http://127.0.0.1:$port/ (Ctrl+C stops it)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi
 
-ohmpair_ensure_packages
-ohmpair_configure build
+ohmpair_ensure_packages "${OHMPAIR_RUN_PACKAGES[@]}"
+ohmpair_configure build -DOHMPAIR_BUILD_TESTS=OFF -DOHMPAIR_BUILD_BENCH=OFF
 cmake --build build --target ohmpair ohmpair-cli
 exec ./build/windows/ohmpair "$@"

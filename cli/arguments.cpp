@@ -29,10 +29,6 @@ std::optional<std::string> ToleranceCaption(std::string_view text) {
     return caption;
 }
 
-// The smallest magnitude that no longer narrows to a finite single: the largest single plus
-// half a unit in its last place, where the tie goes to the even neighbour, infinity. Below
-// it a value narrows to the largest single at most, so the text of a JSON report's target
-// (3.4028235e+38) reads back to the same value.
 // The value a window would hold, narrowed to single precision; nothing when the windows
 // would refuse it as out of range.
 std::optional<float> NarrowedInput(double value) {

@@ -57,9 +57,13 @@ int main(int argc, char** argv) {
     StdinLines input;
     FlushedStdout output;
     const ohmpair::cli::RunResult result = ohmpair::cli::Run(arguments, input, output);
-    std::fwrite(result.Out.data(), 1, result.Out.size(), stdout);
+    // Bytes as they are: no stream locale, no newline translation.
+    const bool written = std::fwrite(result.Out.data(), 1, result.Out.size(), stdout) == result.Out.size();
     std::fwrite(result.Err.data(), 1, result.Err.size(), stderr);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    // An output longer than the stream's buffer fails in fwrite and leaves nothing for fflush
+    // to report: the stream's error state says it for both.
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!written || !flushed || std::ferror(stdout) != 0) {
         std::fputs("ohmpair-cli: could not write the output\n", stderr);
         return ohmpair::cli::ExitRefused;
     }

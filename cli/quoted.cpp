@@ -1,19 +1,96 @@
 #include "quoted.h"
 
+#include <cstddef>
+
 namespace ohmpair::cli {
+namespace {
+
+constexpr std::size_t MaxQuotedCharacters = 64;
+constexpr char Hex[] = "0123456789ABCDEF";
+
+// The length of the valid UTF-8 sequence that starts at `at`, 0 when the byte there starts
+// none: no overlong forms, no surrogates, nothing beyond U+10FFFF. `code` gets its code point.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& code) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byteAt(at + i);
+        if ((next & 0xC0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Code points that would not show as themselves: controls, the line and paragraph separators,
+// and the marks, embeddings, overrides and isolates that reorder the text around them.
+bool MustEscape(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E ||
+           code == 0x200F || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+void AppendByteEscape(std::string& text, unsigned char byte) {
+    text += "\\x";
+    text += Hex[byte >> 4];
+    text += Hex[byte & 0x0F];
+}
+
+void AppendCodePointEscape(std::string& text, char32_t code) {
+    text += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text += Hex[(code >> shift) & 0x0Fu];
+}
+
+} // namespace
 
 std::string Quoted(std::string_view argument) {
-    constexpr char hex[] = "0123456789ABCDEF";
     std::string text = "'";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 0x0F];
-        } else {
-            text += c;
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < argument.size(); ++characters) {
+        if (characters == MaxQuotedCharacters) {
+            text += "\u2026";
+            break;
         }
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(argument, at, code);
+        if (length == 0) {
+            AppendByteEscape(text, static_cast<unsigned char>(argument[at]));
+            ++at;
+            continue;
+        }
+        if (!MustEscape(code))
+            text.append(argument.substr(at, length));
+        else if (code < 0x80)
+            AppendByteEscape(text, static_cast<unsigned char>(code));
+        else
+            AppendCodePointEscape(text, code);
+        at += length;
     }
     text += "'";
     return text;

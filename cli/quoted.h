@@ -1,4 +1,5 @@
-// An argument as it appears in a message of ohmpair-cli.
+// How an argument appears in an error message: quoted, short, and unable to reach the terminal
+// as anything but plain text.
 #pragma once
 
 #include <string>
@@ -6,8 +7,11 @@
 
 namespace ohmpair::cli {
 
-// In single quotes; control characters written as \xHH so that the message stays one line
-// on the terminal.
+// The argument in single quotes, cut after its first 64 characters with "…". Control
+// characters (C0, DEL, C1, the line and paragraph separators), the bidirectional controls
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and every byte that is not
+// part of valid UTF-8 are escaped: a byte or an ASCII control as \xHH, any other code point
+// as \uHHHH. Each escape counts as one character.
 std::string Quoted(std::string_view argument);
 
 } // namespace ohmpair::cli

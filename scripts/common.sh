@@ -1,19 +1,26 @@
 # Shared by run.sh and test.sh: install what a fresh Debian 12 machine lacks, then configure.
 # Sourced, not run.
 
-OHMPAIR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-urw-base35 fonts-dejavu-core
-    lintian help2man man-db groff-base bash-completion
-    desktop-file-utils appstream dpkg-dev file clang-format)
+# What building and running the programs needs.
+OHMPAIR_RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
+    fonts-liberation fonts-urw-base35 fonts-dejavu-core help2man)
 
-# The web page: Debian's emscripten builds it; the browser test drives headless Chromium
-# through Selenium (run by Debian's own python3).
-OHMPAIR_WEB_PACKAGES=(emscripten)
-OHMPAIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium)
+# What the tests, benchmarks, fuzzers and checks need on top: GoogleTest and Google Benchmark;
+# the package checks' tools; the one pinned clang-format and clang-tidy of the style checks;
+# clang with its libFuzzer runtime; and the source of a decimal-comma locale (locales).
+OHMPAIR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev file
+    clang-format-14 clang-tidy-14 clang libclang-rt-14-dev locales
+    lintian man-db groff-base bash-completion)
 
+# The web page: Debian's emscripten builds it (with cmake and ninja) and python3 serves it; its
+# test drives headless Chromium through Selenium (run by Debian's own python3).
+OHMPAIR_WEB_PACKAGES=(cmake ninja-build emscripten python3)
+OHMPAIR_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+
+# ohmpair_ensure_packages PACKAGE...
 ohmpair_ensure_packages() {
     local missing=() package
-    for package in "${OHMPAIR_PACKAGES[@]}" "$@"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi

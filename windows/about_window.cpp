@@ -10,8 +10,8 @@
 
 namespace ohmpair {
 
-AboutWindow::AboutWindow(Program& program)
-    : ProgramWindow(program, {"Form4", "Form4", QRect(3225, 2055, 5940, 6150), Border::Resizable}) {
+AboutWindow::AboutWindow()
+    : ProgramWindow({"Form4", "Form4", QRect(3225, 2055, 5940, 6150), Border::Resizable}) {
     RichTextBox1 = new QTextBrowser(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setGeometry(twips(240, 240, 5460, 5010));

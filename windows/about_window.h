@@ -12,7 +12,7 @@ namespace ohmpair {
 class AboutWindow : public ProgramWindow {
     Q_OBJECT
 public:
-    explicit AboutWindow(Program& program);
+    AboutWindow();
 
 private:
     void Command2_Click();

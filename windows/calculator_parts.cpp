@@ -1,16 +1,12 @@
 #include "calculator_parts.h"
 
-#include "about_window.h"
 #include "engine.h"
-#include "menu_window.h"
-#include "program.h"
 #include "twips.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -118,31 +114,5 @@ void OptionKeys::KeepOneTabStop() {
     for (QRadioButton* option : options_)
         option->setFocusPolicy(!anySelected || option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
-
-void CalculatorWindow::ConnectAlikeControls(const TargetFrame& target, QPushButton* about,
-                                            QPushButton* returnToMenu, QPushButton* exit) {
-    connect(target.onePercent, &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(target.fivePercent, &QRadioButton::clicked, this, &CalculatorWindow::Option2_Click);
-    connect(target.tenPercent, &QRadioButton::clicked, this, &CalculatorWindow::Option3_Click);
-    connect(about, &QPushButton::clicked, this, &CalculatorWindow::Command4_Click);
-    connect(returnToMenu, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
-    connect(exit, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
-}
-
-void CalculatorWindow::Option1_Click(int /*index*/) { Bank = SelectBank("1%"); }
-
-void CalculatorWindow::Option2_Click() { Bank = SelectBank("5%"); }
-
-void CalculatorWindow::Option3_Click() { Bank = SelectBank("10%"); }
-
-// The About window opens beside this one, which stays shown and usable.
-void CalculatorWindow::Command4_Click() { program().About.Show(); }
-
-void CalculatorWindow::Command3_Click() {
-    hide();
-    program().Menu.Show();
-}
-
-void CalculatorWindow::Command2_Click() { program().End(); }
 
 } // namespace ohmpair

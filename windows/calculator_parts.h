@@ -1,14 +1,11 @@
 // What the two calculator windows are both built from, beyond the controls every window has:
 // text boxes, the target frame with its three tolerance options, the busy pointer on
-// "Calculate =>", the writing of a ResultView into the result labels, and CalculatorWindow,
-// which holds the bank and the handlers that both windows have alike. Each window still lists
-// its own controls: the two definitions differ in many small places (positions, sizes, fonts,
-// tab order), and only the target frame is alike in both.
+// "Calculate =>" and the writing of a ResultView into the result labels. Each window still
+// lists its own controls: the two definitions differ in many small places (positions, sizes,
+// fonts, tab order), and only the target frame is alike in both.
 #pragma once
 
 #include "controls.h"
-#include "engine.h"
-#include "program_window.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +17,6 @@ class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QRect;
 class QWidget;
@@ -98,30 +94,6 @@ private:
     void KeepOneTabStop();
 
     std::array<QRadioButton*, 3> options_{};
-};
-
-// What both calculator windows do alike beyond their own controls: the bank of the selected
-// tolerance option, and "About...", "Return to Menu" and "Exit". Each window keeps its own
-// controls, typed values, Form_Load and "Calculate =>".
-class CalculatorWindow : public ProgramWindow {
-    Q_OBJECT
-protected:
-    using ProgramWindow::ProgramWindow;
-
-    // Connects the target frame's three options and the three buttons to the handlers below.
-    void ConnectAlikeControls(const TargetFrame& target, QPushButton* about, QPushButton* returnToMenu,
-                              QPushButton* exit);
-
-    // The options only replace the bank; the results on view stay until the next calculation.
-    void Option1_Click(int index);
-    void Option2_Click();
-    void Option3_Click();
-    void Command4_Click();
-    void Command3_Click();
-    void Command2_Click();
-
-    // The bank of the selected option.
-    ValueBank Bank;
 };
 
 } // namespace ohmpair

@@ -5,6 +5,7 @@
 
 #include "fonts.h"
 
+#include <QGroupBox>
 #include <QString>
 
 #include <initializer_list>
@@ -12,7 +13,6 @@
 
 class QColor;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRect;
@@ -44,6 +44,18 @@ QLabel* AddLabel(QWidget* container, const char* name, const QString& text, cons
 QPushButton* AddButton(QWidget* container, const char* name, const QString& caption, const QRect& place,
                        std::optional<FontSpec> font = std::nullopt);
 
+// A frame drawn as the platform's classic captioned frame is, in whatever style is in use: its
+// caption sits on the top border line, over a gap in it, rather than above the box. The
+// controls inside keep the places their definitions give them.
+class CaptionedFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A frame with its caption (none for an empty one); no font means the container's.
 QGroupBox* AddFrame(QWidget* container, const char* name, const QString& caption, const QRect& place,
                     std::optional<FontSpec> font = std::nullopt);
@@ -52,7 +64,8 @@ QGroupBox* AddFrame(QWidget* container, const char* name, const QString& caption
 // and lets every click through.
 QFrame* AddOutline(QWidget* container, const char* name, const QRect& place);
 
-// Fills the control's background with the colour.
+// Fills the control's background with the colour and writes on it in the classic dark window
+// text, so that it reads the same in a light and a dark theme.
 void PaintBackground(QWidget* control, const QColor& colour);
 
 // The banner " OHMPAIR    Ver. 1.0" (Label2) on its salmon ground, 3765 x 375 twips at left, top.

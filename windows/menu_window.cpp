@@ -1,11 +1,7 @@
 #include "menu_window.h"
 
-#include "about_window.h"
 #include "controls.h"
-#include "one_known_window.h"
-#include "program.h"
 #include "twips.h"
-#include "two_unknown_window.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -14,8 +10,8 @@
 
 namespace ohmpair {
 
-MenuWindow::MenuWindow(Program& program)
-    : ProgramWindow(program, {"Form2", "Ohmpair", QRect(1725, 2280, 6570, 5505), Border::Resizable}) {
+MenuWindow::MenuWindow()
+    : ProgramWindow({"Form2", "Ohmpair", QRect(1725, 2280, 6570, 5505), Border::Resizable}) {
     Label3 = AddLabel(this, "Label3", QStringLiteral("by the Ohmpair authors"), twips(2970, 900, 3015, 255),
                       FontSpec{"System", 9.75, true});
     PaintBackground(Label3, QColor(0, 192, 192));
@@ -56,22 +52,13 @@ MenuWindow::MenuWindow(Program& program)
     connect(Command4, &QPushButton::clicked, this, &MenuWindow::Command4_Click);
 }
 
-// "2 PICKED" shows first and hides second: the menu stays on screen while the two-unknown
-// window is created, so no moment passes with no window of the program visible.
-void MenuWindow::Command1_Click(int /*index*/) {
-    program().TwoUnknown.Show();
-    hide();
-}
+// Where each choice leads, and in which order the windows show and hide, is Program's.
+void MenuWindow::Command1_Click(int /*index*/) { emit TwoUnknownChosen(); }
 
-// "1 PICKED" hides first; the one-known window then comes up in front on its own.
-void MenuWindow::Command2_Click() {
-    hide();
-    program().OneKnown.Show();
-}
+void MenuWindow::Command2_Click() { emit OneKnownChosen(); }
 
-// The About window opens beside the menu, which stays shown.
-void MenuWindow::Command3_Click() { program().About.Show(); }
+void MenuWindow::Command3_Click() { emit AboutRequested(); }
 
-void MenuWindow::Command4_Click() { program().End(); }
+void MenuWindow::Command4_Click() { emit ExitRequested(); }
 
 } // namespace ohmpair

@@ -1,5 +1,6 @@
 // The menu window: the start-up window and the hub of the program. It shows the banner and
-// the credit line and offers "2 PICKED", "1 PICKED", "About..." and "Exit".
+// the credit line and offers "2 PICKED", "1 PICKED", "About..." and "Exit", each a signal
+// that Program answers.
 #pragma once
 
 #include "program_window.h"
@@ -16,7 +17,13 @@ namespace ohmpair {
 class MenuWindow : public ProgramWindow {
     Q_OBJECT
 public:
-    explicit MenuWindow(Program& program);
+    MenuWindow();
+
+signals:
+    void TwoUnknownChosen(); // "2 PICKED"
+    void OneKnownChosen();   // "1 PICKED"
+    void AboutRequested();
+    void ExitRequested();
 
 private:
     void Command1_Click(int index);

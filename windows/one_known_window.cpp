@@ -1,8 +1,8 @@
 #include "one_known_window.h"
 
 #include "calculator_parts.h"
+#include "calculator_window.h"
 #include "controls.h"
-#include "program.h"
 #include "twips.h"
 
 #include <QFrame>
@@ -18,9 +18,9 @@ namespace ohmpair {
 
 // The window has no font of its own: the boxes, the buttons and Frame2 use the platform's.
 // Resizing it moves and scales nothing; every control keeps its place.
-OneKnownWindow::OneKnownWindow(Program& program)
-    : CalculatorWindow(program, {"Form3", "Ohmpair, ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR",
-                                 QRect(255, 2505, 8145, 5415), Border::Resizable}) {
+OneKnownWindow::OneKnownWindow()
+    : CalculatorWindow({"Form3", "Ohmpair, ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR",
+                        QRect(255, 2505, 8145, 5415), Border::Resizable}) {
     Shape1 = AddOutline(this, "Shape1", twips(150, 1575, 7785, 2910));
     Label2 = AddBanner(this, 675, 435);
     Label3 = AddLabel(this, "Label3", QStringLiteral("ONE KNOWN RESISTOR, ONE UNKNOWN RESISTOR"),
@@ -108,7 +108,7 @@ void OneKnownWindow::Text2_Change() { KnownR = TypedValue(*Text2); }
 void OneKnownWindow::Command5_Click() {
     const BusyPointer busy(*Command5);
     if (IsOutOfRange(Target) || IsOutOfRange(KnownR))
-        program().ReportRangeError();
+        emit RangeErrorToReport();
     if (!std::isfinite(Target) || !std::isfinite(KnownR))
         return;
     ShowResults(MakeResultView(Mode::OneKnown, SearchOneKnown(Target, KnownR, Bank)), Label1);

@@ -4,7 +4,7 @@
 // ResultView says; it never writes into the user's two boxes.
 #pragma once
 
-#include "calculator_parts.h"
+#include "calculator_window.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ namespace ohmpair {
 class OneKnownWindow : public CalculatorWindow {
     Q_OBJECT
 public:
-    explicit OneKnownWindow(Program& program);
+    OneKnownWindow();
 
 private:
     void Form_Load();

@@ -9,8 +9,7 @@
 
 namespace ohmpair {
 
-ProgramWindow::ProgramWindow(Program& program, const WindowDefinition& definition)
-    : QWidget(nullptr), program_(program) {
+ProgramWindow::ProgramWindow(const WindowDefinition& definition) : QWidget(nullptr) {
     setObjectName(definition.name);
     setWindowTitle(definition.caption);
     setWindowIcon(WindowIcon());

@@ -1,6 +1,7 @@
 // What every window of the program shares: its definition (name, caption, place and client
 // size in twips, border), the window icon, destruction when closed from the title bar, and
-// Enter, which activates the focused button or else the window's default button.
+// Enter, which activates the focused button or else the window's default button. A window
+// knows no other window: it states what the user asks for as a signal, and Program acts on it.
 #pragma once
 
 #include <QWidget>
@@ -8,8 +9,6 @@
 class QPushButton;
 
 namespace ohmpair {
-
-class Program;
 
 enum class Border {
     Fixed,     // fixed single: not resizable, no maximize box
@@ -27,19 +26,17 @@ struct WindowDefinition {
 class ProgramWindow : public QWidget {
     Q_OBJECT
 public:
-    ProgramWindow(Program& program, const WindowDefinition& definition);
+    explicit ProgramWindow(const WindowDefinition& definition);
 
     // The button that Enter activates when no button has the focus; null for none.
     QPushButton* DefaultButton() const { return defaultButton_; }
 
 protected:
     void SetDefaultButton(QPushButton* button);
-    Program& program() const { return program_; }
 
 private:
     void ActivateByEnter();
 
-    Program& program_;
     QPushButton* defaultButton_ = nullptr;
 };
 

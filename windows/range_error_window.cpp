@@ -3,7 +3,6 @@
 #include "alert_sink.h"
 #include "controls.h"
 #include "pictures.h"
-#include "program.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -11,8 +10,8 @@
 
 namespace ohmpair {
 
-RangeErrorWindow::RangeErrorWindow(Program& program)
-    : ProgramWindow(program, {"Form5", "Error !", QRect(4260, 4110, 3390, 1590), Border::Dialog}) {
+RangeErrorWindow::RangeErrorWindow(AlertSink& alert)
+    : ProgramWindow({"Form5", "Error !", QRect(4260, 4110, 3390, 1590), Border::Dialog}), alert_(alert) {
     // The window's own font is bold; every control sets a regular one of its own.
     setFont(DefinitionFont({"MS Sans Serif", 8.25, true}));
 
@@ -35,7 +34,7 @@ RangeErrorWindow::RangeErrorWindow(Program& program)
 }
 
 // The creation beep: the first report of a run sounds twice, the report's beep and this one.
-void RangeErrorWindow::Form_Load() { program().Alert().Beep(); }
+void RangeErrorWindow::Form_Load() { alert_.Beep(); }
 
 // Hidden, not destroyed: the next report shows this same window again.
 void RangeErrorWindow::Command1_Click() { hide(); }

@@ -1,8 +1,8 @@
 #include "two_unknown_window.h"
 
 #include "calculator_parts.h"
+#include "calculator_window.h"
 #include "controls.h"
-#include "program.h"
 #include "twips.h"
 
 #include <QFrame>
@@ -14,9 +14,9 @@
 
 namespace ohmpair {
 
-TwoUnknownWindow::TwoUnknownWindow(Program& program)
+TwoUnknownWindow::TwoUnknownWindow()
     : CalculatorWindow(
-          program, {"Form1", "Ohmpair, TWO UNKNOWN RESISTORS", QRect(255, 1920, 8055, 5460), Border::Fixed}) {
+          {"Form1", "Ohmpair, TWO UNKNOWN RESISTORS", QRect(255, 1920, 8055, 5460), Border::Fixed}) {
     // The window font is the mode title's; every other control sets its own. The window's blue
     // text colour is left out: nothing is drawn on the window itself, and a palette set here
     // would turn every label blue.
@@ -95,7 +95,7 @@ void TwoUnknownWindow::Text1_Change() { Target = TypedValue(*Text1); }
 void TwoUnknownWindow::Command5_Click() {
     const BusyPointer busy(*Command5);
     if (IsOutOfRange(Target)) {
-        program().ReportRangeError();
+        emit RangeErrorToReport();
         return;
     }
     ShowResults(MakeResultView(Mode::TwoUnknown, SearchTwoUnknown(Target, Bank)), Label1);

@@ -3,7 +3,7 @@
 // typed target and its bank, and shows what the engine's ResultView says.
 #pragma once
 
-#include "calculator_parts.h"
+#include "calculator_window.h"
 
 #include <array>
 
@@ -19,7 +19,7 @@ namespace ohmpair {
 class TwoUnknownWindow : public CalculatorWindow {
     Q_OBJECT
 public:
-    explicit TwoUnknownWindow(Program& program);
+    TwoUnknownWindow();
 
 private:
     void Form_Load();

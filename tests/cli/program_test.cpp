@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <ostream>
 #include <poll.h>
 #include <spawn.h>
@@ -23,9 +24,12 @@ struct Captured {
     std::string err;
 };
 
-// Starts OHMPAIR_CLI_PATH with the arguments and reads both of its output pipes until
-// they close, so that neither can fill up and stall the program.
-Captured RunCli(const std::vector<std::string>& arguments) {
+// Where the program's stdout goes: a pipe the test reads, a full disk, or nowhere at all.
+enum class Stdout { Pipe, Full, Closed };
+
+// Starts OHMPAIR_CLI_PATH with the arguments and reads its output pipes until they close, so
+// that neither can fill up and stall the program.
+Captured RunCli(const std::vector<std::string>& arguments, Stdout stdoutTo = Stdout::Pipe) {
     Captured captured;
     int outPipe[2];
     int errPipe[2];
@@ -35,7 +39,12 @@ Captured RunCli(const std::vector<std::string>& arguments) {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    if (stdoutTo == Stdout::Pipe)
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    else if (stdoutTo == Stdout::Full)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
@@ -390,6 +399,58 @@ TEST_P(OutOfRangeValue, is_refused_like_the_range_error_window) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutOfRangeValue, testing::ValuesIn(OutOfRange), RowName{});
+
+// --- Hostile arguments and failing output ----------------------------------------------
+
+// A huge argument, led by a right-to-left override and a C1 control, is named by a short
+// prefix with both escaped: the error line stays short and cannot reorder the terminal.
+TEST(Program, error_line_quotes_a_short_escaped_prefix_of_a_huge_argument) {
+    const std::string argument = "1\xE2\x80\xAE\xC2\x9B" + std::string(131065, 'x');
+    const Captured run = RunCli({"pair", argument});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(LineCount(run.err), 1u);
+    EXPECT_LT(run.err.size(), 256u) << run.err;
+    EXPECT_NE(run.err.find("'1\\u202E\\u009B" + std::string(61, 'x') + "\xE2\x80\xA6'"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("\xE2\x80\xAE"), std::string::npos);
+}
+
+struct WriteFailureRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    Stdout stdoutTo;
+    friend void PrintTo(const WriteFailureRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// The plain report repeats R1 as typed, so leading zeros make it far longer than any stdio buffer.
+const std::string LongR1 = std::string(100000, '0') + "1200";
+
+const WriteFailureRow WriteFailures[] = {
+    {"short_output_to_a_full_disk", {"pair", "1234"}, Stdout::Full},
+    {"long_output_to_a_full_disk", {"partner", "1000", "--r1", LongR1}, Stdout::Full},
+    {"short_output_to_a_closed_stdout", {"pair", "1234"}, Stdout::Closed},
+    {"long_output_to_a_closed_stdout", {"partner", "1000", "--r1", LongR1}, Stdout::Closed},
+    {"help_to_a_full_disk", {"--help"}, Stdout::Full},
+};
+
+class OutputThatCannotBeWritten : public testing::TestWithParam<WriteFailureRow> {};
+
+TEST_P(OutputThatCannotBeWritten, is_a_failure_with_exit_status_2) {
+    const WriteFailureRow& row = GetParam();
+    const Captured run = RunCli(row.arguments, row.stdoutTo);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "ohmpair-cli: could not write the output\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OutputThatCannotBeWritten, testing::ValuesIn(WriteFailures), RowName{});
+
+// The same long report, written where it can be, is whole.
+TEST(Program, long_output_is_written_whole) {
+    const Captured run = RunCli({"partner", "1000", "--r1", LongR1});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.out.find(LongR1), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
 
 // --- Help and version -----------------------------------------------------------------
 

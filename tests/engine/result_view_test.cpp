@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <limits>
 
 namespace ohmpair {
@@ -65,6 +66,9 @@ TEST(ResultText, ignores_a_decimal_comma_locale) {
     const std::string single = SingleText(1231.579f);
     const std::string dbl = DoubleText(0.5);
     std::setlocale(LC_ALL, saved.c_str());
+    // The test command provides one and says so; elsewhere a machine may have none.
+    if (!switched && std::getenv("OHMPAIR_DECIMAL_COMMA_LOCALE") != nullptr)
+        FAIL() << "the decimal-comma locale " << std::getenv("OHMPAIR_DECIMAL_COMMA_LOCALE") << " is missing";
     if (!switched)
         GTEST_SKIP() << "no decimal-comma locale installed";
     EXPECT_EQ(single, "1231.579");

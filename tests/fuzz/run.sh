@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and fuzzes each for a bounded time.
+# Builds the libFuzzer targets with clang, runs each on every seed of its corpus, then fuzzes
+# each for a bounded time. CI runs it after the tests.
 #
 #   tests/fuzz/run.sh [SECONDS]      SECONDS per fuzzer, 60 when left out
 #
@@ -12,7 +13,8 @@
 # so what it discovers never lands in the source tree. A crash, a broken property, a leak or a
 # hang is kept with the fuzzer's log under BUILD_DIR/fuzz-findings/NAME/. One line per fuzzer:
 #   NAME: N executions, findings: none | <path of the saved input>
-# The exit status is 1 when anything was found, 2 when the tools or the build are missing.
+# The exit status is 1 when a seed breaks a property or fuzzing found anything, 2 when the
+# tools or the build are missing.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -74,6 +76,12 @@ fi
 export QT_QPA_PLATFORM=offscreen
 # Undefined behaviour stops the run like a crash does, with its stack.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+# Every seed first, fuzzing nothing: a seed that breaks a property fails the run at once.
+if ! cmake -DLIST="$list" -P "$root/tests/fuzz/replay_seeds.cmake"; then
+    echo "$0: a seed breaks a property" >&2
+    exit 1
+fi
 
 found=0
 summary=()

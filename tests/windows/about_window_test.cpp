@@ -24,18 +24,18 @@ const QString FirstLine = QStringLiteral("              OHMPAIR, Version 1.0, Ju
 // The program started and "About..." clicked in the menu; null if a window failed to come up.
 QWidget* OpenAbout(ProgramUnderTest& run) {
     run.program.Start();
-    QWidget* menu = run.program.Menu.Get();
+    QWidget* menu = run.program.Window(WindowKind::Menu);
     if (!menu || !QTest::qWaitForWindowActive(menu))
         return nullptr;
     ClickAsUser(menu->findChild<QPushButton*>(QStringLiteral("Command3")));
-    QWidget* about = run.program.About.Get();
+    QWidget* about = run.program.Window(WindowKind::About);
     if (!about || !QTest::qWaitForWindowActive(about))
         return nullptr;
     return about;
 }
 
 void ClickAboutInMenu(ProgramUnderTest& run) {
-    ClickAsUser(run.program.Menu.Get()->findChild<QPushButton*>(QStringLiteral("Command3")));
+    ClickAsUser(run.program.Window(WindowKind::Menu)->findChild<QPushButton*>(QStringLiteral("Command3")));
 }
 
 QTextEdit* Viewer(QWidget* about) { return about->findChild<QTextEdit*>(QStringLiteral("RichTextBox1")); }
@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(clicked.count(), 1);
         QVERIFY(about);
         QVERIFY(!about->isVisible());
-        QCOMPARE(run.program.About.Get(), about.data());
-        QVERIFY(run.program.Menu.Get()->isVisible());
+        QCOMPARE(run.program.Window(WindowKind::About), about.data());
+        QVERIFY(run.program.Window(WindowKind::Menu)->isVisible());
         QCOMPARE(run.quits, 0);
     }
 
@@ -210,7 +210,7 @@ private slots:
         ClickAboutInMenu(run);
 
         // Expected
-        QCOMPARE(run.program.About.Get(), about);
+        QCOMPARE(run.program.Window(WindowKind::About), about);
         QVERIFY(QTest::qWaitForWindowActive(about));
         QCOMPARE(viewer->verticalScrollBar()->value(), place);
         QCOMPARE(TopLine(viewer), top);
@@ -230,7 +230,7 @@ private slots:
         ClickAboutInMenu(run);
 
         // Expected
-        QWidget* fresh = run.program.About.Get();
+        QWidget* fresh = run.program.Window(WindowKind::About);
         QVERIFY(fresh);
         QVERIFY(QTest::qWaitForWindowActive(fresh));
         QCOMPARE(Viewer(fresh)->verticalScrollBar()->value(), 0);

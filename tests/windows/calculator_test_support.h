@@ -7,9 +7,11 @@
 #include "window_test_support.h"
 
 #include "about_window.h"
+#include "calculator_window.h"
 #include "menu_window.h"
 #include "range_error_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -273,6 +276,53 @@ inline void CheckToleranceChanges(const Calculator& form, const QStringList& at5
     QCOMPARE(form.Results(), at10);
 }
 
+// The ways an option becomes checked: the bank must follow each of them.
+inline void AddCheckingWayRows() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse click") << "mouse";
+    QTest::newRow("arrow key") << "arrow";
+    QTest::newRow("screen reader's toggle action") << "accessible";
+    QTest::newRow("code") << "code";
+}
+
+// Checks `option` the given way. The arrow key moves up from `from`, the option above it.
+inline void CheckOptionBy(const QString& way, QRadioButton* from, QRadioButton* option) {
+    if (way == QLatin1String("mouse")) {
+        ClickOption(option);
+    } else if (way == QLatin1String("arrow")) {
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Up);
+    } else if (way == QLatin1String("accessible")) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option);
+        QVERIFY(accessible && accessible->actionInterface());
+        QVERIFY(accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else {
+        option->setChecked(true);
+    }
+    QVERIFY(option->isChecked());
+}
+
+// With the values typed (results `at5`), checks 1% and then 10% the given way: each keeps the
+// results on view, and the next calculation uses the bank of the option now checked.
+inline void CheckBankFollowsCheckedOption(const Calculator& form, const QString& way, const QStringList& at5,
+                                          const QStringList& at1, const QStringList& at10) {
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at5);
+
+    CheckOptionBy(way, form.Option2, form.Option1);
+    QCOMPARE(form.Results(), at5);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at1);
+
+    // Up from the first option comes round to the last.
+    CheckOptionBy(way, form.Option1, form.Option3);
+    QCOMPARE(form.Results(), at1);
+    Click(form.Command5);
+    QCOMPARE(form.Results(), at10);
+}
+
 // The columns of a test that works one control by Enter or by a click: the control's name,
 // Enter (after Tabbing to it) or a click, and where that leads.
 inline void AddEnterOrClickColumns() {
@@ -321,9 +371,9 @@ inline void EnterOrClickAndCheck(CalculatorSession& s, const QStringList& calcul
     }
 
     QCOMPARE(s.form.Results(), calculates ? calculated : nothingShown);
-    QCOMPARE(s.Shown(s.run.program.About.Get()), aboutShown);
+    QCOMPARE(s.Shown(s.run.program.Window(WindowKind::About)), aboutShown);
     QCOMPARE(s.form.window->isVisible(), stillShown);
-    QCOMPARE(s.Shown(s.run.program.Menu.Get()), menuShown);
+    QCOMPARE(s.Shown(s.run.program.Window(WindowKind::Menu)), menuShown);
     QCOMPARE(s.run.quits, quits);
     QCOMPARE(s.run.alert.beeps, 0);
 }
@@ -332,7 +382,7 @@ inline void EnterOrClickAndCheck(CalculatorSession& s, const QStringList& calcul
 // range-error window up, and the results on view are `shown`.
 inline void CheckFirstReport(CalculatorSession& s, const QStringList& shown) {
     QCOMPARE(s.run.alert.beeps, 2);
-    QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+    QVERIFY(s.Shown(s.run.program.Window(WindowKind::RangeError)));
     QCOMPARE(s.form.Results(), shown);
 }
 
@@ -343,7 +393,7 @@ inline void CheckNoPairLeavesResults(CalculatorSession& s, const QStringList& sh
 
     QCOMPARE(s.form.Results(), shown);
     QCOMPARE(s.run.alert.beeps, 0);
-    QVERIFY(!s.run.program.RangeError.Get());
+    QVERIFY(!s.run.program.Window(WindowKind::RangeError));
 }
 
 // "Calculate =>" with an out-of-range value typed: the report beeps twice and the results on
@@ -353,7 +403,7 @@ inline void CheckReportKeepsResults(CalculatorSession& s, const QStringList& kep
 
     // The report's beep and the range-error window's creation beep.
     QCOMPARE(s.run.alert.beeps, 2);
-    QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+    QVERIFY(s.Shown(s.run.program.Window(WindowKind::RangeError)));
     QCOMPARE(s.form.Results(), kept);
     QVERIFY(s.form.window->isVisible());
 
@@ -368,7 +418,7 @@ inline void CheckHourglass(CalculatorSession& s, const QString& after, bool repo
     const auto* resultingR = s.form.Label1[0];
     ProgramUnderTest& run = s.run;
     PointerLog log(s.form.Command5, [resultingR, &run] {
-        const QWidget* report = run.program.RangeError.Get();
+        const QWidget* report = run.program.Window(WindowKind::RangeError);
         return resultingR->text() + (report && report->isVisible() ? "+report" : "");
     });
     std::optional<Qt::CursorShape> pointerAtReport;
@@ -385,6 +435,46 @@ inline void CheckHourglass(CalculatorSession& s, const QString& after, bool repo
     QCOMPARE(s.form.Command5->cursor().shape(), Qt::ArrowCursor);
     if (reported)
         QCOMPARE(pointerAtReport, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+}
+
+// The columns of a test that works one button of a calculator window built on its own: the
+// button and the one signal it must give (0 "About...", 1 "Return to Menu", 2 "Exit", 3 a
+// range error to report, for "Calculate =>" with nothing typed).
+inline void AddWindowAloneRows() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("About...") << "Command4" << 0;
+    QTest::newRow("Return to Menu") << "Command3" << 1;
+    QTest::newRow("Exit") << "Command2" << 2;
+    QTest::newRow("Calculate => with nothing typed") << "Command5" << 3;
+}
+
+// A calculator window built on its own only says what the user asks for: it shows, hides and
+// ends nothing, and a range error is left to whoever reports it.
+template <class Window> void CheckWindowAloneStatesIntent(const QString& button, int signal) {
+    // State
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy about(&window, &CalculatorWindow::AboutRequested);
+    QSignalSpy menu(&window, &CalculatorWindow::MenuRequested);
+    QSignalSpy exit(&window, &CalculatorWindow::ExitRequested);
+    QSignalSpy rangeError(&window, &CalculatorWindow::RangeErrorToReport);
+    const Calculator form = Calculator::Find(&window);
+    QVERIFY(form.Complete());
+    const QStringList results = form.Results();
+
+    // Action
+    Click(form.window->findChild<QPushButton*>(button));
+    ProcessPendingEvents();
+
+    // Expected
+    QList<int> expected = {0, 0, 0, 0};
+    expected[signal] = 1;
+    QCOMPARE(SignalCounts({&about, &menu, &exit, &rangeError}), expected);
+    QVERIFY(window.isVisible());
+    QCOMPARE(form.Results(), results);
+    QCOMPARE(ProgramWindowCount(), 1);
 }
 
 } // namespace ohmpair::testing

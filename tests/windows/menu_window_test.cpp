@@ -21,7 +21,7 @@ namespace {
 
 using namespace testing;
 
-// Starts the program and waits until the menu can take keys.
+// The window of the program that carries the name, or null.
 QWidget* WindowNamed(const Program& program, const QString& name) {
     for (QWidget* window : program.Windows())
         if (window && window->objectName() == name)
@@ -29,9 +29,10 @@ QWidget* WindowNamed(const Program& program, const QString& name) {
     return nullptr;
 }
 
+// Starts the program and waits until the menu can take keys.
 QWidget* StartedMenu(ProgramUnderTest& run) {
     run.program.Start();
-    QWidget* menu = run.program.Menu.Get();
+    QWidget* menu = run.program.Window(WindowKind::Menu);
     if (menu && !QTest::qWaitForWindowActive(menu))
         return nullptr;
     return menu;
@@ -58,7 +59,7 @@ public:
     explicit ShowWatcher(Program& program) : program_(program) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            QWidget* menu = program_.Menu.Get();
+            QWidget* menu = program_.Window(WindowKind::Menu);
             menuVisibleAtShow.append(menu && menu->isVisible());
         }
         return QObject::eventFilter(watched, event);
@@ -349,7 +350,7 @@ private slots:
 
             // Back to the menu, as "Return to Menu" does it
             window->hide();
-            run.program.Menu.Show();
+            run.program.Show(WindowKind::Menu);
             QVERIFY(QTest::qWaitForWindowActive(menu));
         }
     }
@@ -363,7 +364,7 @@ private slots:
 
         // Action: "About..." twice, the menu brought back in front between them
         ClickAsUser(Button(menu, "Command3"));
-        QWidget* about = run.program.About.Get();
+        QWidget* about = run.program.Window(WindowKind::About);
         QVERIFY(about);
         QVERIFY(QTest::qWaitForWindowActive(about));
         menu->activateWindow();
@@ -372,7 +373,7 @@ private slots:
 
         // Expected: one About window, in front; the menu still shown
         QCOMPARE(created.count(), 1);
-        QCOMPARE(run.program.About.Get(), about);
+        QCOMPARE(run.program.Window(WindowKind::About), about);
         QVERIFY(QTest::qWaitForWindowActive(about));
         QVERIFY(menu->isVisible());
     }
@@ -395,7 +396,7 @@ private slots:
         QWidget* menu = StartedMenu(run);
         QVERIFY(menu);
         ClickAsUser(Button(menu, "Command3"));
-        QWidget* about = run.program.About.Get();
+        QWidget* about = run.program.Window(WindowKind::About);
         QVERIFY(QTest::qWaitForWindowActive(about));
         menu->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(menu));
@@ -419,7 +420,7 @@ private slots:
         QWidget* menu = StartedMenu(run);
         QVERIFY(menu);
         ClickAsUser(Button(menu, "Command3"));
-        QWidget* about = run.program.About.Get();
+        QWidget* about = run.program.Window(WindowKind::About);
         QVERIFY(about);
 
         // Action
@@ -444,12 +445,47 @@ private slots:
         // Action
         ClickAsUser(Button(menu, "Command1(0)"));
         QVERIFY(!menu->isVisible());
-        run.program.TwoUnknown.Hide();
-        run.program.Menu.Show();
+        run.program.Hide(WindowKind::TwoUnknown);
+        run.program.Show(WindowKind::Menu);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
 
         // Expected
         QCOMPARE(menu->pos(), moved);
+    }
+
+    void states_each_choice_as_a_signal_and_leads_nowhere_itself_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("signal"); // 0 "2 PICKED", 1 "1 PICKED", 2 "About...", 3 "Exit"
+        QTest::newRow("2 PICKED") << "Command1(0)" << 0;
+        QTest::newRow("1 PICKED") << "Command2" << 1;
+        QTest::newRow("About...") << "Command3" << 2;
+        QTest::newRow("Exit") << "Command4" << 3;
+    }
+
+    // Built on its own, the menu only says what the user chose: it shows, hides and ends nothing.
+    void states_each_choice_as_a_signal_and_leads_nowhere_itself() {
+        QFETCH(QString, button);
+        QFETCH(int, signal);
+
+        // State
+        MenuWindow menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QSignalSpy twoUnknown(&menu, &MenuWindow::TwoUnknownChosen);
+        QSignalSpy oneKnown(&menu, &MenuWindow::OneKnownChosen);
+        QSignalSpy about(&menu, &MenuWindow::AboutRequested);
+        QSignalSpy exit(&menu, &MenuWindow::ExitRequested);
+
+        // Action
+        ClickAsUser(menu.findChild<QPushButton*>(button));
+        ProcessPendingEvents();
+
+        // Expected
+        QList<int> expected = {0, 0, 0, 0};
+        expected[signal] = 1;
+        QCOMPARE(SignalCounts({&twoUnknown, &oneKnown, &about, &exit}), expected);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(ProgramWindowCount(), 1);
     }
 };
 

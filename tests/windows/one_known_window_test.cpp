@@ -32,7 +32,7 @@ const QStringList TwoUnknownAt1For1234 = {"1233.999", "1240", "255000", "-5.0600
 
 // A program with its one-known window shown, active and found, its R1 box included.
 struct Session : CalculatorSession {
-    bool Open() { return Opened(run.program.OneKnown.Show()) && form.Text2; }
+    bool Open() { return Opened(*run.program.Show(WindowKind::OneKnown)) && form.Text2; }
     void Enter(const QString& target, const QString& knownR) const {
         Retype(form.Text1, target);
         Retype(form.Text2, knownR);
@@ -115,6 +115,20 @@ private slots:
         s.Enter(QStringLiteral("1000"), QStringLiteral("1200"));
 
         CheckToleranceChanges(s.form, At5For1000With1200, At1For1000With1200, At10For1000With1200);
+    }
+
+    void uses_the_bank_of_the_checked_option_however_it_was_checked_data() { AddCheckingWayRows(); }
+
+    // A screen reader's toggle action checks an option as a click does; the next calculation
+    // must use that option's bank, not the one of the option checked before.
+    void uses_the_bank_of_the_checked_option_however_it_was_checked() {
+        QFETCH(QString, way);
+        Session s;
+        QVERIFY(s.Open());
+        s.Enter(QStringLiteral("1000"), QStringLiteral("1200"));
+
+        CheckBankFollowsCheckedOption(s.form, way, At5For1000With1200, At1For1000With1200,
+                                      At10For1000With1200);
     }
 
     void arrow_keys_select_and_click_the_option_reached_data() {
@@ -321,8 +335,8 @@ private slots:
 
         Click(s.form.Command3);
         QVERIFY(!s.form.window->isVisible());
-        QVERIFY(s.Shown(s.run.program.Menu.Get()));
-        QWidget* again = &s.run.program.OneKnown.Show();
+        QVERIFY(s.Shown(s.run.program.Window(WindowKind::Menu)));
+        QWidget* again = s.run.program.Show(WindowKind::OneKnown);
 
         QCOMPARE(again, s.form.window);
         QCOMPARE(created.count(), 1); // the menu, and no second one-known window
@@ -336,7 +350,7 @@ private slots:
 
     void the_two_calculator_windows_keep_separate_state() {
         ProgramUnderTest run;
-        const Calculator two = Calculator::Find(&run.program.TwoUnknown.Show());
+        const Calculator two = Calculator::Find(run.program.Show(WindowKind::TwoUnknown));
         QVERIFY(two.Complete());
         QVERIFY(QTest::qWaitForWindowExposed(two.window));
         ClickOption(two.Option1);
@@ -344,7 +358,7 @@ private slots:
         Click(two.Command5);
         QCOMPARE(two.Results(), TwoUnknownAt1For1234);
 
-        const Calculator one = Calculator::Find(&run.program.OneKnown.Show());
+        const Calculator one = Calculator::Find(run.program.Show(WindowKind::OneKnown));
         QVERIFY(one.Complete());
         QVERIFY(QTest::qWaitForWindowExposed(one.window));
         QCOMPARE(one.Text1->text(), QString());
@@ -411,6 +425,16 @@ private slots:
             for (qsizetype i = 0; i < children.size(); ++i)
                 QCOMPARE(children[i]->geometry(), before[i]);
         }
+    }
+
+    void states_what_the_user_asks_for_as_a_signal_data() { AddWindowAloneRows(); }
+
+    // Built on its own, the window works with no program around it.
+    void states_what_the_user_asks_for_as_a_signal() {
+        QFETCH(QString, button);
+        QFETCH(int, signal);
+
+        CheckWindowAloneStatesIntent<OneKnownWindow>(button, signal);
     }
 
 private:

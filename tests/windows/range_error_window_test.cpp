@@ -62,11 +62,11 @@ private slots:
 
         // Action
         for (const QChar step : steps) {
-            QWidget* window = run.program.RangeError.Get();
+            QWidget* window = run.program.Window(WindowKind::RangeError);
             switch (step.toLatin1()) {
             case 'R':
                 run.program.ReportRangeError();
-                QVERIFY(QTest::qWaitForWindowActive(run.program.RangeError.Get()));
+                QVERIFY(QTest::qWaitForWindowActive(run.program.Window(WindowKind::RangeError)));
                 break;
             case 'O':
                 ClickAsUser(OkButton(window));
@@ -89,11 +89,11 @@ private slots:
         // Expected
         QCOMPARE(run.alert.beeps, beeps);
         QCOMPARE(creations.count(), created);
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(window);
         QCOMPARE(window->isVisible(), shown);
         QCOMPARE(TopLevelsNamed(QStringLiteral("Form5")), 1);
-        QVERIFY(run.program.Menu.Get()->isVisible());
+        QVERIFY(run.program.Window(WindowKind::Menu)->isVisible());
         QCOMPARE(run.quits, 0);
     }
 
@@ -104,7 +104,7 @@ private slots:
         ProgramUnderTest run;
         testing::ModalGuard guard;
         run.program.Start();
-        QVERIFY(QTest::qWaitForWindowActive(run.program.Menu.Get()));
+        QVERIFY(QTest::qWaitForWindowActive(run.program.Window(WindowKind::Menu)));
         int beepsAtCreation = -1;
         bool visibleAtCreation = true;
         connect(&run.program, &Program::WindowCreated, this, [&](QWidget* window) {
@@ -116,7 +116,7 @@ private slots:
         run.program.ReportRangeError();
 
         // Expected
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(window);
         QCOMPARE(beepsAtCreation, 2);
         QVERIFY(!visibleAtCreation);
@@ -124,14 +124,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(!guard.SawModal());
-        QVERIFY(run.program.Menu.Get()->isVisible());
+        QVERIFY(run.program.Window(WindowKind::Menu)->isVisible());
     }
 
     void shows_the_message_the_picture_and_ok() {
         // Action
         ProgramUnderTest run;
         run.program.ReportRangeError();
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(QTest::qWaitForWindowActive(window));
 
         // Expected: the texts, the places, and the title bar with a close box only
@@ -166,7 +166,7 @@ private slots:
     void draws_the_warning_picture_at_the_top_left_of_its_box() {
         ProgramUnderTest run;
         run.program.ReportRangeError();
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* picture = window->findChild<QLabel*>(QStringLiteral("Picture1"));
         QVERIFY(picture);
@@ -189,26 +189,26 @@ private slots:
         // State
         ProgramUnderTest run;
         run.program.Start();
-        QWidget* menu = run.program.Menu.Get();
+        QWidget* menu = run.program.Window(WindowKind::Menu);
         run.program.ReportRangeError();
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(QTest::qWaitForWindowActive(window));
         const int beeps = run.alert.beeps;
 
         // Action: "About...", "Return", "2 PICKED", back to the menu, "1 PICKED"
         ClickAsUser(menu->findChild<QPushButton*>(QStringLiteral("Command3")));
-        QWidget* about = run.program.About.Get();
+        QWidget* about = run.program.Window(WindowKind::About);
         QVERIFY(QTest::qWaitForWindowActive(about));
         ClickAsUser(about->findChild<QPushButton*>(QStringLiteral("Command2")));
         ClickAsUser(menu->findChild<QPushButton*>(QStringLiteral("Command1(0)")));
-        run.program.TwoUnknown.Hide();
-        run.program.Menu.Show();
+        run.program.Hide(WindowKind::TwoUnknown);
+        run.program.Show(WindowKind::Menu);
         QVERIFY(QTest::qWaitForWindowActive(menu));
         ClickAsUser(menu->findChild<QPushButton*>(QStringLiteral("Command2")));
         ProcessPendingEvents();
 
         // Expected
-        QCOMPARE(run.program.RangeError.Get(), window);
+        QCOMPARE(run.program.Window(WindowKind::RangeError), window);
         QVERIFY(window->isVisible());
         QCOMPARE(run.alert.beeps, beeps);
         QVERIFY(!menu->isVisible());
@@ -218,13 +218,27 @@ private slots:
     void keeps_the_focus_on_ok() {
         ProgramUnderTest run;
         run.program.ReportRangeError();
-        QWidget* window = run.program.RangeError.Get();
+        QWidget* window = run.program.Window(WindowKind::RangeError);
         QVERIFY(QTest::qWaitForWindowActive(window));
 
         for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
             QTest::keyClick(window->focusWidget(), key);
             QCOMPARE(window->focusWidget(), OkButton(window));
         }
+    }
+
+    // Built on its own with an alert sink, it beeps once at its creation, and "OK" hides it.
+    void beeps_through_the_sink_it_is_given() {
+        CountingAlert alert;
+
+        RangeErrorWindow window(alert);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QCOMPARE(alert.beeps, 1);
+        ClickAsUser(OkButton(&window));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(alert.beeps, 1);
     }
 };
 

@@ -469,6 +469,49 @@ private slots:
         QVERIFY(shown.startsWith(QStringLiteral("Readable text before the junk ")));
     }
 
+    void reader_sets_a_huge_font_table_in_a_few_fonts_data() {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("lastFamily");
+        QTest::addColumn<int>("familyCount");
+
+        // 40,000 fonts, each with a run of text of its own.
+        QByteArray table = "{\\rtf1\\deff0{\\fonttbl";
+        QByteArray text;
+        for (int font = 0; font < 40000; ++font) {
+            table += "{\\f" + QByteArray::number(font) + " Face" + QByteArray::number(font) + ";}";
+            text += "{\\f" + QByteArray::number(font) + " x}";
+        }
+        QTest::newRow("40,000 fonts in one table") << QByteArray(table + "}" + text + "}") << "Face0" << 64;
+
+        // One entry named anew 40,000 times, with text between.
+        QByteArray renamed = "{\\rtf1";
+        for (int name = 0; name < 40000; ++name)
+            renamed += "{\\fonttbl{\\f0 Face" + QByteArray::number(name) + ";}}x";
+        QTest::newRow("one font renamed 40,000 times") << QByteArray(renamed + "}") << "Face63" << 1;
+    }
+
+    // Reading stays linear: a font beyond the first 64 distinct names is not taken in, so its
+    // text is set in the font its index had before or in the default font; all text shows.
+    void reader_sets_a_huge_font_table_in_a_few_fonts() {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, lastFamily);
+        QFETCH(int, familyCount);
+
+        QTextDocument document;
+        ReadRtf(View(rtf), document);
+
+        QCOMPARE(document.toPlainText(), QString(40000, u'x'));
+        QSet<QString> families;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                families.insert(fragment.fragment().charFormat().fontFamilies().toStringList().value(0));
+        QCOMPARE(families.size(), familyCount);
+        QVERIFY(families.contains(QStringLiteral("Face63")));
+        QTextCursor end(&document);
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(end.charFormat().fontFamilies().toStringList().value(0), lastFamily);
+    }
+
     void reader_replaces_earlier_content_without_undo() {
         QTextDocument document;
         ReadRtf("{\\rtf1 first\\par document}", document);

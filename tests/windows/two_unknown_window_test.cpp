@@ -27,7 +27,7 @@ const QStringList NothingShown = {"", "", "", "", ""};
 
 // A program with its two-unknown window shown, active and found.
 struct Session : CalculatorSession {
-    bool Open() { return Opened(run.program.TwoUnknown.Show()); }
+    bool Open() { return Opened(*run.program.Show(WindowKind::TwoUnknown)); }
 };
 
 } // namespace
@@ -92,6 +92,19 @@ private slots:
         Retype(s.form.Text1, QStringLiteral("1234"));
 
         CheckToleranceChanges(s.form, At5For1234, At1For1234, At10For1234);
+    }
+
+    void uses_the_bank_of_the_checked_option_however_it_was_checked_data() { AddCheckingWayRows(); }
+
+    // A screen reader's toggle action checks an option as a click does; the next calculation
+    // must use that option's bank, not the one of the option checked before.
+    void uses_the_bank_of_the_checked_option_however_it_was_checked() {
+        QFETCH(QString, way);
+        Session s;
+        QVERIFY(s.Open());
+        Retype(s.form.Text1, QStringLiteral("1234"));
+
+        CheckBankFollowsCheckedOption(s.form, way, At5For1234, At1For1234, At10For1234);
     }
 
     void arrow_keys_select_and_click_the_option_reached_data() {
@@ -185,7 +198,7 @@ private slots:
         Retype(s.form.Text1, QStringLiteral("1234"));
         Click(s.form.Command5);
         QCOMPARE(s.form.Results(), At5For1234);
-        QVERIFY(!s.run.program.RangeError.Get());
+        QVERIFY(!s.run.program.Window(WindowKind::RangeError));
 
         Retype(s.form.Text1, typed);
 
@@ -205,14 +218,14 @@ private slots:
         Session s;
         QVERIFY(s.Open());
         Click(s.form.Command5);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+        QVERIFY(s.Shown(s.run.program.Window(WindowKind::RangeError)));
 
         // The report leaves this window usable: the user clicks back into the box.
         Retype(s.form.Text1, QStringLiteral("4700"));
         Click(s.form.Command5);
 
         QCOMPARE(s.form.Results(), ExactHit4700);
-        QVERIFY(s.Shown(s.run.program.RangeError.Get()));
+        QVERIFY(s.Shown(s.run.program.Window(WindowKind::RangeError)));
         QCOMPARE(s.run.alert.beeps, 2);
     }
 
@@ -290,8 +303,8 @@ private slots:
 
         Click(s.form.Command3);
         QVERIFY(!s.form.window->isVisible());
-        QVERIFY(s.Shown(s.run.program.Menu.Get()));
-        QWidget* again = &s.run.program.TwoUnknown.Show();
+        QVERIFY(s.Shown(s.run.program.Window(WindowKind::Menu)));
+        QWidget* again = s.run.program.Show(WindowKind::TwoUnknown);
 
         QCOMPARE(again, s.form.window);
         QCOMPARE(created.count(), 1); // the menu, and no second two-unknown window
@@ -323,6 +336,16 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u' ')));
         const QStringList missing = MissingOhmSigns(s.form.window, {0, 1, 2, 3});
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    }
+
+    void states_what_the_user_asks_for_as_a_signal_data() { AddWindowAloneRows(); }
+
+    // Built on its own, the window works with no program around it.
+    void states_what_the_user_asks_for_as_a_signal() {
+        QFETCH(QString, button);
+        QFETCH(int, signal);
+
+        CheckWindowAloneStatesIntent<TwoUnknownWindow>(button, signal);
     }
 
 private:

@@ -1,7 +1,7 @@
 // The rules every window of the program follows, checked on all five windows of a whole
 // program: created at its first show and never copied, shown non-modally in front, hidden with
 // its state, opened first at its defined place, destroyed by a title-bar close, and the end of
-// the program by "Exit" or by a title-bar close that leaves nothing on screen.
+// the program by "Exit" or by a hide or title-bar close that leaves nothing on screen.
 #include "window_test_support.h"
 
 #include "about_window.h"
@@ -27,44 +27,11 @@ enum Kind { Menu, TwoUnknown, OneKnown, About, RangeError };
 constexpr std::array<Kind, 5> AllKinds = {Menu, TwoUnknown, OneKnown, About, RangeError};
 constexpr std::array<const char*, 5> KindNames = {"menu", "two-unknown", "one-known", "About", "range-error"};
 
-QWidget* Show(Program& program, int kind) {
-    switch (kind) {
-    case Menu:
-        return &program.Menu.Show();
-    case TwoUnknown:
-        return &program.TwoUnknown.Show();
-    case OneKnown:
-        return &program.OneKnown.Show();
-    case About:
-        return &program.About.Show();
-    default:
-        return &program.RangeError.Show();
-    }
-}
+QWidget* Show(Program& program, int kind) { return program.Show(static_cast<WindowKind>(kind)); }
 
-void Hide(Program& program, int kind) {
-    switch (kind) {
-    case Menu:
-        program.Menu.Hide();
-        break;
-    case TwoUnknown:
-        program.TwoUnknown.Hide();
-        break;
-    case OneKnown:
-        program.OneKnown.Hide();
-        break;
-    case About:
-        program.About.Hide();
-        break;
-    default:
-        program.RangeError.Hide();
-        break;
-    }
-}
+void Hide(Program& program, int kind) { program.Hide(static_cast<WindowKind>(kind)); }
 
-QWidget* Existing(const Program& program, int kind) {
-    return program.Windows()[static_cast<std::size_t>(kind)];
-}
+QWidget* Existing(const Program& program, int kind) { return program.Window(static_cast<WindowKind>(kind)); }
 
 // Counts the close events that reach the windows it watches.
 class CloseCounter : public QObject {
@@ -345,6 +312,74 @@ private slots:
         }
     }
 
+    void ends_when_a_dismissed_window_leaves_nothing_on_screen_data() {
+        // Each step clicks a control of a window ("Form2/Command3") or closes a window from its
+        // title bar ("close Form3"); the program must not end before the last step.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("range error, calculator closed, OK")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "close Form1", "Form5/Command1"} << true;
+        QTest::newRow("About, 1 PICKED, calculator closed, Return")
+            << QStringList{"Form2/Command3", "Form2/Command2", "close Form3", "Form4/Command2"} << true;
+        QTest::newRow("About, menu closed, Return")
+            << QStringList{"Form2/Command3", "close Form2", "Form4/Command2"} << true;
+        QTest::newRow("range error, Return to Menu, menu closed, OK")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "Form1/Command3", "close Form2",
+                           "Form5/Command1"}
+            << true;
+        QTest::newRow("About, Return: the menu is still shown")
+            << QStringList{"Form2/Command3", "Form4/Command2"} << false;
+        QTest::newRow("range error, OK: the calculator is still shown")
+            << QStringList{"Form2/Command1(0)", "Form1/Command5", "Form5/Command1"} << false;
+        QTest::newRow("1 PICKED hides the menu before the calculator shows")
+            << QStringList{"Form2/Command2"} << false;
+        QTest::newRow("Return to Menu hides the calculator before the menu shows")
+            << QStringList{"Form2/Command2", "Form3/Command3"} << false;
+    }
+
+    // "OK" and "Return" end the program as "Exit" does when nothing else is on screen.
+    void ends_when_a_dismissed_window_leaves_nothing_on_screen() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, ends);
+        const auto named = [&](ProgramUnderTest& run, const QString& name) -> QWidget* {
+            for (QWidget* window : run.program.Windows())
+                if (window && window->objectName() == name)
+                    return window;
+            return nullptr;
+        };
+
+        // State
+        ProgramUnderTest run;
+        run.program.Start();
+        QVERIFY(QTest::qWaitForWindowActive(Existing(run.program, Menu)));
+
+        // Action
+        for (qsizetype at = 0; at < steps.size(); ++at) {
+            QCOMPARE(run.quits, 0);
+            const QString& step = steps[at];
+            if (step.startsWith(QStringLiteral("close "))) {
+                QWidget* window = named(run, step.mid(6));
+                QVERIFY2(window, qPrintable(step));
+                CloseFromTitleBar(window);
+                continue;
+            }
+            QWidget* window = named(run, step.section(QLatin1Char('/'), 0, 0));
+            QVERIFY2(window && window->isVisible(), qPrintable(step));
+            auto* control = window->findChild<QPushButton*>(step.section(QLatin1Char('/'), 1));
+            QVERIFY2(control, qPrintable(step));
+            ClickAsUser(control);
+            ProcessPendingEvents();
+        }
+
+        // Expected
+        QCOMPARE(run.quits, ends ? 1 : 0);
+        QCOMPARE(run.program.HasEnded(), ends);
+        bool anyShown = false;
+        for (QWidget* window : run.program.Windows())
+            anyShown = anyShown || (window && window->isVisible());
+        QCOMPARE(anyShown, !ends);
+    }
+
     // "Exit" with the About and the range-error windows up: every window vanishes, the
     // program ends once, and no window hears of it.
     void exit_ends_the_program_at_once_with_no_further_handler() {
@@ -354,7 +389,7 @@ private slots:
         run.program.Start();
         QWidget* menu = Existing(run.program, Menu);
         QVERIFY(QTest::qWaitForWindowActive(menu));
-        run.program.About.Show();
+        run.program.Show(WindowKind::About);
         run.program.ReportRangeError();
         CloseCounter closes;
         std::array<QPointer<QWidget>, 5> before{};

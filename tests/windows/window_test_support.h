@@ -9,10 +9,12 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <initializer_list>
 #include <memory>
 
 namespace ohmpair::testing {
@@ -71,6 +73,22 @@ inline int TopLevelsNamed(const QString& name) {
         if (widget->objectName() == name)
             ++count;
     return count;
+}
+
+// The windows of the program on the desktop, whether shown or not: their names are Form1 ... Form5.
+inline int ProgramWindowCount() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->objectName().startsWith(QStringLiteral("Form")) ? 1 : 0;
+    return count;
+}
+
+// How often each spy saw its signal, in the order given.
+inline QList<int> SignalCounts(std::initializer_list<const QSignalSpy*> spies) {
+    QList<int> counts;
+    for (const QSignalSpy* spy : spies)
+        counts << static_cast<int>(spy->count());
+    return counts;
 }
 
 // A left click where the user would click: at the centre of `control`, delivered to its window,

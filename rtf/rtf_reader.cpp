@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace ohmpair {
@@ -30,6 +31,11 @@ constexpr int MaxHalfPoints = 3276;
 constexpr int DefaultHalfPoints = 24; // RTF's default size, 12 pt
 constexpr int MaxUnicodeSkip = 16;
 constexpr qsizetype MaxFontNameLength = 256;
+// Qt compares a new text format with every earlier one that differs from it only in its font
+// families, so each distinct family makes reading slower for all that follow: a table of tens
+// of thousands of fonts would take minutes. Real documents name a handful; text in a font
+// beyond the first this many distinct names is set in the default font.
+constexpr std::size_t MaxDistinctFonts = 64;
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
@@ -517,7 +523,9 @@ private:
 
     void CommitFont() {
         const QString name = fontName_.trimmed();
-        if (fontEntry_ >= 0 && !name.isEmpty()) {
+        if (fontEntry_ >= 0 && !name.isEmpty() &&
+            (fontNames_.contains(name) || fontNames_.size() < MaxDistinctFonts)) {
+            fontNames_.insert(name);
             fonts_[fontEntry_] = name;
         }
         fontName_.clear();
@@ -534,6 +542,7 @@ private:
     char16_t highSurrogate_ = 0;
 
     std::map<int, QString> fonts_;
+    std::set<QString> fontNames_; // every distinct name fonts_ ever held
     int defaultFont_ = 0;
     int fontEntry_ = -1;
     QString fontName_;
