@@ -239,9 +239,8 @@ std::string BestUsageText() {
                 "  --batch        targets from standard input, one per line; one JSON line each\n"
                 "\n"
                 "Values: 4321, 4k7, 4.7e3, 0R47, and with a unit \"4.7 k",
-                Ohm,
-                "\", 4k7ohm.\n"
-                "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n"
+                Ohm, "\", 4k7ohm.\n",
+                "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n",
                 "a bad stock line, or (--batch) any bad target line.\n"});
 }
 

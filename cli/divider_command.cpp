@@ -328,14 +328,14 @@ std::string PairsLimitProblem(const DividerCommand& command, const PreparedValue
 std::vector<std::string> DividerTableHeading(const DividerTarget& target) {
     std::vector<std::string> heading = {"rank", "Rtop", "Rbottom", "ratio", "error %", "worst-case ratio"};
     if (target.Vin || target.Vref) {
-        heading.push_back("Vout V");
-        heading.push_back("Vout band V");
+        heading.emplace_back("Vout V");
+        heading.emplace_back("Vout band V");
     }
     heading.push_back(Cat({"total ", OhmText}));
     if (target.Vin) {
-        heading.push_back("current A");
-        heading.push_back("P top W");
-        heading.push_back("P bottom W");
+        heading.emplace_back("current A");
+        heading.emplace_back("P top W");
+        heading.emplace_back("P bottom W");
     }
     return heading;
 }

@@ -1,11 +1,12 @@
 #include "exact_number.h"
 
+#include "double_bits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace ohmpair {
 namespace {
@@ -324,9 +325,11 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
         // The same comparison in 128 bits; a side that would need more is the larger one.
         const Wide numerator = ToWide(value.Numerator);
         const Wide scaled = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
-        const auto bitsOf = [](Wide w) {
+        // std::bit_width gives int in the standard, the operand's type in older libc++ (Emscripten's).
+        const auto bitsOf = [](Wide w) -> int {
             const auto top = static_cast<std::uint64_t>(w >> 64);
-            return top != 0 ? 64 + std::bit_width(top) : std::bit_width(static_cast<std::uint64_t>(w));
+            return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
+                            : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(w)));
         };
         Wide left = numerator;
         Wide right = scaled;
@@ -352,12 +355,7 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
 }
 
 // For a positive finite double: the last bit of its significand is 0.
-// memcpy rather than std::bit_cast, which Emscripten's libc++ lacks.
-bool IsEven(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 1U) == 0;
-}
+bool IsEven(double value) { return (DoubleBits(value) & 1U) == 0; }
 
 // The top 64 bits scaled into [0.5, 1), and the bit length as the exponent.
 double Mantissa(const BigUnsigned& value, int& exponent) {
