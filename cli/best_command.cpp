@@ -213,35 +213,35 @@ std::string BestJson(std::string_view targetText, const ExactDecimal& target, co
 }
 
 std::string BestUsageText() {
-    return Cat({"Usage:\n"
-                "  ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
-                "                   [--exclude V,...] [--parts 1|2|3] [--topology any|series|parallel]\n"
-                "                   [--min R] [--max R] [--top N] [--tolerance T] [--json]\n"
-                "  ohmpair-cli best --batch [same options] < targets\n"
-                "\n"
-                "Lists the networks of one to three standard resistors whose value comes closest\n"
-                "to TARGET: the global optimum over the whole value set, ranked in exact arithmetic.\n"
-                "  --series S     the value series (default E24), ",
-                "1 ", Ohm, " to 10 M", Ohm,
-                " unless --min/--max say\n"
-                "  --stock FILE   the values on hand instead: one per line, optionally with a count\n"
-                "                 of pieces (4k7 2); blank lines and # comments are skipped\n"
-                "  --exclude V,.. values not to use\n"
-                "  --parts N      up to N resistors (default 2)\n"
-                "  --topology T   any (default; mixed networks too), series or parallel\n"
-                "  --min R --max R  the range of values, both ends included (10 m",
-                Ohm, " to 1 G", Ohm,
-                ")\n"
-                "  --top N        how many networks to list (default 5, at most 1000)\n"
-                "  --tolerance T  the resistors' tolerance in percent (default: the series' class,\n"
-                "                 1% for a stock)\n"
-                "  --json         one JSON object on one line\n"
-                "  --batch        targets from standard input, one per line; one JSON line each\n"
-                "\n"
-                "Values: 4321, 4k7, 4.7e3, 0R47, and with a unit \"4.7 k",
-                Ohm, "\", 4k7ohm.\n",
-                "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n",
-                "a bad stock line, or (--batch) any bad target line.\n"});
+    // Written with "%O" for the ohm sign, which is put in afterwards in UTF-8 bytes.
+    std::string text =
+        "Usage:\n"
+        "  ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
+        "                   [--exclude V,...] [--parts 1|2|3] [--topology any|series|parallel]\n"
+        "                   [--min R] [--max R] [--top N] [--tolerance T] [--json]\n"
+        "  ohmpair-cli best --batch [same options] < targets\n"
+        "\n"
+        "Lists the networks of one to three standard resistors whose value comes closest\n"
+        "to TARGET: the global optimum over the whole value set, ranked in exact arithmetic.\n"
+        "  --series S     the value series (default E24), 1 %O to 10 M%O unless --min/--max say\n"
+        "  --stock FILE   the values on hand instead: one per line, optionally with a count\n"
+        "                 of pieces (4k7 2); blank lines and # comments are skipped\n"
+        "  --exclude V,.. values not to use\n"
+        "  --parts N      up to N resistors (default 2)\n"
+        "  --topology T   any (default; mixed networks too), series or parallel\n"
+        "  --min R --max R  the range of values, both ends included (10 m%O to 1 G%O)\n"
+        "  --top N        how many networks to list (default 5, at most 1000)\n"
+        "  --tolerance T  the resistors' tolerance in percent (default: the series' class,\n"
+        "                 1% for a stock)\n"
+        "  --json         one JSON object on one line\n"
+        "  --batch        targets from standard input, one per line; one JSON line each\n"
+        "\n"
+        "Values: 4321, 4k7, 4.7e3, 0R47, and with a unit \"4.7 k%O\", 4k7ohm.\n"
+        "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n"
+        "a bad stock line, or (--batch) any bad target line.\n";
+    for (std::size_t at = text.find("%O"); at != std::string::npos; at = text.find("%O", at))
+        text.replace(at, 2, Ohm);
+    return text;
 }
 
 } // namespace ohmpair::cli

@@ -325,11 +325,10 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
         // The same comparison in 128 bits; a side that would need more is the larger one.
         const Wide numerator = ToWide(value.Numerator);
         const Wide scaled = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
-        // std::bit_width gives int in the standard, the operand's type in older libc++ (Emscripten's).
         const auto bitsOf = [](Wide w) -> int {
             const auto top = static_cast<std::uint64_t>(w >> 64);
-            return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
-                            : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(w)));
+            return static_cast<int>(top != 0 ? 64 + std::bit_width(top)
+                                             : std::bit_width(static_cast<std::uint64_t>(w)));
         };
         Wide left = numerator;
         Wide right = scaled;

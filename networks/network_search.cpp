@@ -232,26 +232,24 @@ private:
             });
     }
 
-    // R1 + R2, R1 <= R2: R1 is at most half of a value that can still enter. As R1 grows the
-    // partner T - R1 shrinks, so its place moves down the table and is never searched twice.
+    // R1 + R2, R1 <= R2: R2, the larger, lies in [(T - L) / 2, T + L - smallest], a narrow
+    // band of the table, where R1 would range over everything below T / 2. As R2 grows the
+    // partner T - R2 shrinks, so its place moves down the table and is never searched twice.
     void SeriesPair() {
-        int partner = Size(); // the first index whose value is not below T - R1
-        for (int i = 0; i < Size() && 2 * V(i) <= target_ + collector_.Reach(); ++i) {
-            const double a = V(i);
-            const double wanted = target_ - a;
+        const double smallest = V(0);
+        int partner = -1; // the first index whose value is not below T - R2
+        for (int j = LowerBound(0, Size(), (target_ - collector_.Reach()) / 2);
+             j < Size() && V(j) + smallest <= target_ + collector_.Reach(); ++j) {
+            const double b = V(j);
+            const double wanted = target_ - b;
+            if (partner < 0)
+                partner = LowerBound(0, j + 1, wanted);
             while (partner > 0 && V(partner - 1) >= wanted)
                 --partner;
-            // Most R1 leave both neighbours of the partner out of reach: a cheap test first.
-            const int start = std::max(partner, i);
-            const bool upOut = start >= Size() || !collector_.Admits(a + V(start));
-            const bool downOut = start == i || !collector_.Admits(a + V(start - 1));
-            if (upOut && downOut && (start >= Size() || a + V(start) >= target_) &&
-                (start == i || a + V(start - 1) <= target_))
-                continue;
             Walk(
-                Topology::Series, i, Size(), partner, [this, a](int x) { return a + V(x); },
-                [i](int x) {
-                    return std::array<int, 3>{i, x, -1};
+                Topology::Series, 0, j + 1, partner, [this, b](int x) { return V(x) + b; },
+                [j](int x) {
+                    return std::array<int, 3>{x, j, -1};
                 });
         }
     }
@@ -259,9 +257,12 @@ private:
     // R1 ‖ R2, R1 <= R2: the value lies in [R1 / 2, R1).
     void ParallelPair() {
         const int first = LowerBound(0, Size(), target_ - collector_.Reach());
+        int partner = Size(); // R2 = R1 T / (R1 - T) shrinks as R1 grows
         for (int i = first; i < Size() && V(i) <= 2 * (target_ + collector_.Reach()); ++i) {
             const double a = V(i);
-            const int start = a > target_ ? LowerBound(i, Size(), a * target_ / (a - target_)) : Size();
+            const int start = a > target_
+                                  ? partner = LowerBoundBelow(i, Size(), partner, a * target_ / (a - target_))
+                                  : Size();
             Walk(
                 Topology::Parallel, i, Size(), start, [this, a](int x) { return a * V(x) / (a + V(x)); },
                 [i](int x) {
