@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,14 +158,16 @@ TEST(DividerRun, json_holds_the_exact_ratios_and_every_figure) {
 }
 
 TEST(DividerRun, json_of_a_ratio_alone_has_no_voltages) {
-    const RunResult result = Divider({"1/2", "--parts-per-leg", "2", "--top", "2", "--json"});
-    const std::regex shape(
-        R"(\{"mode":"divider","ratio":"1/2","ratio_exact":"1/2","vin":null,"vout":null,"vref":null,)"
-        R"("series":"E24","parts_per_leg":2,"total_min":1000,"total_max":1e\+06,"max_current":null,)"
-        R"("tolerance":0.05,"results":\[(\{"rank":[12],"top":\{[^}]*\},"bottom":\{[^}]*\},"ratio":0\.5,)"
-        R"("ratio_exact":"1/2","error_percent":0,"worst_case_ratio":\[[0-9.e-]+,[0-9.e-]+\],"vout":null,)"
-        R"("vout_band":null,"total":[0-9.]+,"current":null,"power_top":null,"power_bottom":null\},?){2}\]\}\n)");
-    EXPECT_TRUE(std::regex_match(result.Out, shape)) << result.Out;
+    const RunResult result = Divider({"1/2", "--parts-per-leg", "2", "--top", "1", "--json"});
+    EXPECT_EQ(
+        result.Out,
+        "{\"mode\":\"divider\",\"ratio\":\"1/2\",\"ratio_exact\":\"1/2\",\"vin\":null,\"vout\":null,"
+        "\"vref\":null,\"series\":\"E24\",\"parts_per_leg\":2,\"total_min\":1000,\"total_max\":1e+06,"
+        "\"max_current\":null,\"tolerance\":0.05,\"results\":[{\"rank\":1,"
+        "\"top\":{\"topology\":\"single\",\"resistors\":[510],\"network\":\"510\"},"
+        "\"bottom\":{\"topology\":\"single\",\"resistors\":[510],\"network\":\"510\"},\"ratio\":0.5,"
+        "\"ratio_exact\":\"1/2\",\"error_percent\":0,\"worst_case_ratio\":[0.475,0.525],\"vout\":null,"
+        "\"vout_band\":null,\"total\":1020,\"current\":null,\"power_top\":null,\"power_bottom\":null}]}\n");
 }
 
 TEST(DividerRun, the_current_bound_replaces_the_default_totals) {
