@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-ohmpair_ensure_packages "${OHMPAIR_RUN_PACKAGES[@]}" "${OHMPAIR_TEST_PACKAGES[@]}"
+ohmpair_ensure_packages "${OHMPAIR_RUN_PACKAGES[@]}" "${OHMPAIR_TEST_PACKAGES[@]}" "${OHMPAIR_WEB_PACKAGES[@]}" \
+    "${OHMPAIR_WEB_TEST_PACKAGES[@]}"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 
@@ -20,7 +21,10 @@ if [ "${1:-}" = --sanitizers ]; then
     exit
 fi
 
-# run.sh may have turned the tests and benchmarks off in the same folder.
-ohmpair_configure build -DOHMPAIR_WERROR=$werror -DOHMPAIR_BUILD_TESTS=ON -DOHMPAIR_BUILD_BENCH=ON
+# The web page first: the browser test in ctest serves it. run.sh may have turned the tests
+# and benchmarks off in the same folder.
+web/build.sh build-web -DOHMPAIR_WERROR=$werror
+ohmpair_configure build -DOHMPAIR_WERROR=$werror -DOHMPAIR_BUILD_TESTS=ON -DOHMPAIR_BUILD_BENCH=ON \
+    -DOHMPAIR_WEB_SITE="$PWD/build-web/site"
 cmake --build build
 ctest --test-dir build --output-on-failure --timeout 300

@@ -153,6 +153,20 @@ std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::stri
     return MakeBestSetup(request, std::move(*values));
 }
 
+std::vector<std::string> BestTableHeading() {
+    return {"rank", "network", Cat({"value ", Ohm}), "error %", Cat({"worst case ", Ohm}), "spread %"};
+}
+
+std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result) {
+    const NetworkFigures& f = result.Figures;
+    return {std::to_string(rank),
+            NetworkText(result.Net),
+            Printed("%.10g", f.Value),
+            f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
+            Cat({Printed("%.7g", f.WorstLow), " .. ", Printed("%.7g", f.WorstHigh)}),
+            Printed("%.3g", f.SpreadPercent)};
+}
+
 std::string BestTable(std::string_view targetText, const BestSetup& setup,
                       const std::vector<NetworkResult>& results) {
     const double tolerance = NearestDouble(setup.Search.Tolerance) * 100;
@@ -163,15 +177,9 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
              Printed("%.4g", tolerance), " %\n"});
 
     std::vector<std::vector<std::string>> rows;
-    rows.push_back(
-        {"rank", "network", Cat({"value ", Ohm}), "error %", Cat({"worst case ", Ohm}), "spread %"});
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const NetworkFigures& f = results[r].Figures;
-        rows.push_back({std::to_string(r + 1), NetworkText(results[r].Net), Printed("%.10g", f.Value),
-                        f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
-                        Cat({Printed("%.7g", f.WorstLow), " .. ", Printed("%.7g", f.WorstHigh)}),
-                        Printed("%.3g", f.SpreadPercent)});
-    }
+    rows.push_back(BestTableHeading());
+    for (std::size_t r = 0; r < results.size(); ++r)
+        rows.push_back(BestTableRow(r + 1, results[r]));
     out += TableText(rows, {true, false, true, true, false, true});
     return out;
 }

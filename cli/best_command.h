@@ -13,6 +13,7 @@
 #include "value_options.h"
 #include "value_set.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -60,6 +61,11 @@ BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values);
 // when the request names one. Nothing, with a one-line error, on a bad stock line.
 std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
                                      std::string& error);
+
+// The cells of the ranked table: rank, network, value, error %, worst case, spread; the
+// web page shows the same cells.
+std::vector<std::string> BestTableHeading();
+std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result);
 
 // The ranked table a person reads, with a heading line.
 std::string BestTable(std::string_view targetText, const BestSetup& setup,

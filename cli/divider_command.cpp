@@ -34,28 +34,6 @@ std::optional<ExactDecimal> ReadPlainNumber(std::string_view text) {
 
 bool IsPositive(const ExactDecimal& value) { return !value.Negative && value.Digits != "0"; }
 
-// A voltage or a current as typed: a positive value, its unit allowed ("3.3", "3.3 V", "10 mA").
-std::optional<ExactDecimal> ReadQuantity(std::string_view option, std::string_view text, Quantity quantity,
-                                         std::string& error) {
-    const ExactReading reading = ReadExactValue(text, quantity);
-    if (reading.Problem == ReadProblem::WrongUnit) {
-        error = Cat({option, " ", Quoted(text), " is not a ", QuantityName(quantity)});
-        return std::nullopt;
-    }
-    if (reading.Problem != ReadProblem::None) {
-        error = Cat({option, " ", Quoted(text), " is not a value (for example 3.3, 3.3 V",
-                     quantity == Quantity::Current ? ", 0.01, 10 mA)" : ")"});
-        return std::nullopt;
-    }
-    const double approx = NearestDouble(reading.Value);
-    if (!IsPositive(reading.Value) || !(approx >= 1e-100 && approx <= 1e100)) {
-        error = Cat({option, " ", Quoted(text), " is not a positive ", QuantityName(quantity),
-                     " (from 1e-100 to 1e100)"});
-        return std::nullopt;
-    }
-    return reading.Value;
-}
-
 // A bound of the total resistance: zero or more, a unit allowed; "inf" lifts the upper one.
 bool ReadTotal(std::string_view option, std::string_view text, std::optional<ExactDecimal>& bound,
                std::string& error) {
@@ -143,6 +121,27 @@ std::string TotalText(const ExactDecimal& ohms) {
 }
 
 } // namespace
+
+std::optional<ExactDecimal> ReadQuantity(std::string_view option, std::string_view text, Quantity quantity,
+                                         std::string& error) {
+    const ExactReading reading = ReadExactValue(text, quantity);
+    if (reading.Problem == ReadProblem::WrongUnit) {
+        error = Cat({option, " ", Quoted(text), " is not a ", QuantityName(quantity)});
+        return std::nullopt;
+    }
+    if (reading.Problem != ReadProblem::None) {
+        error = Cat({option, " ", Quoted(text), " is not a value (for example 3.3, 3.3 V",
+                     quantity == Quantity::Current ? ", 0.01, 10 mA)" : ")"});
+        return std::nullopt;
+    }
+    const double approx = NearestDouble(reading.Value);
+    if (!IsPositive(reading.Value) || !(approx >= 1e-100 && approx <= 1e100)) {
+        error = Cat({option, " ", Quoted(text), " is not a positive ", QuantityName(quantity),
+                     " (from 1e-100 to 1e100)"});
+        return std::nullopt;
+    }
+    return reading.Value;
+}
 
 std::optional<Fraction> ReadRatio(std::string_view text, std::string& error) {
     const std::size_t slash = text.find('/');
@@ -318,6 +317,51 @@ std::optional<DividerRequest> MakeDividerRequest(const DividerCommand& command, 
     return request;
 }
 
+std::string PairsLimitProblem(const DividerCommand& command, const PreparedValues& values) {
+    if (command.PartsPerLeg != 2 || values.Set.Values.size() <= MaxValuesForPairs)
+        return {};
+    return Cat({"two resistors a leg take a value set of at most ", std::to_string(MaxValuesForPairs),
+                " values; this one has ", std::to_string(values.Set.Values.size()),
+                " (narrow it with --min and --max)"});
+}
+
+std::vector<std::string> DividerTableHeading(const DividerTarget& target) {
+    std::vector<std::string> heading = {"rank", "Rtop", "Rbottom", "ratio", "error %", "worst-case ratio"};
+    if (target.Vin || target.Vref) {
+        heading.emplace_back("Vout V");
+        heading.emplace_back("Vout band V");
+    }
+    heading.push_back(Cat({"total ", OhmText}));
+    if (target.Vin) {
+        heading.emplace_back("current A");
+        heading.emplace_back("P top W");
+        heading.emplace_back("P bottom W");
+    }
+    return heading;
+}
+
+std::vector<std::string> DividerTableRow(std::size_t rank, const DividerResult& result,
+                                         const DividerTarget& target) {
+    const DividerFigures& f = result.Figures;
+    std::vector<std::string> row = {std::to_string(rank),
+                                    NetworkText(result.Top),
+                                    NetworkText(result.Bottom),
+                                    Printed("%.7g", f.Ratio),
+                                    f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
+                                    Cat({Printed("%.5g", f.WorstLow), " .. ", Printed("%.5g", f.WorstHigh)})};
+    if (target.Vin || target.Vref) {
+        row.push_back(Printed("%.6g", *f.Vout));
+        row.push_back(Cat({Printed("%.5g", *f.VoutLow), " .. ", Printed("%.5g", *f.VoutHigh)}));
+    }
+    row.push_back(Printed("%.7g", f.Total));
+    if (target.Vin) {
+        row.push_back(Printed("%.3g", *f.Current));
+        row.push_back(Printed("%.3g", *f.TopPower));
+        row.push_back(Printed("%.3g", *f.BottomPower));
+    }
+    return row;
+}
+
 std::string DividerTable(const DividerCommand& command, const DividerTarget& target,
                          const PreparedValues& values, const std::vector<DividerResult>& results) {
     const double tolerance = NearestDouble(values.Tolerance) * 100;
@@ -338,40 +382,10 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
         return out + "No divider fits the total range.\n";
 
     const bool voltage = target.Vin || target.Vref;
-    const bool current = target.Vin.has_value();
-    std::vector<std::string> heading = {"rank", "Rtop", "Rbottom", "ratio", "error %", "worst-case ratio"};
-    if (voltage) {
-        heading.emplace_back("Vout V");
-        heading.emplace_back("Vout band V");
-    }
-    heading.push_back(Cat({"total ", OhmText}));
-    if (current) {
-        heading.emplace_back("current A");
-        heading.emplace_back("P top W");
-        heading.emplace_back("P bottom W");
-    }
+    const std::vector<std::string> heading = DividerTableHeading(target);
     std::vector<std::vector<std::string>> rows = {heading};
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const DividerFigures& f = results[r].Figures;
-        std::vector<std::string> row = {
-            std::to_string(r + 1),
-            NetworkText(results[r].Top),
-            NetworkText(results[r].Bottom),
-            Printed("%.7g", f.Ratio),
-            f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
-            Cat({Printed("%.5g", f.WorstLow), " .. ", Printed("%.5g", f.WorstHigh)})};
-        if (voltage) {
-            row.push_back(Printed("%.6g", *f.Vout));
-            row.push_back(Cat({Printed("%.5g", *f.VoutLow), " .. ", Printed("%.5g", *f.VoutHigh)}));
-        }
-        row.push_back(Printed("%.7g", f.Total));
-        if (current) {
-            row.push_back(Printed("%.3g", *f.Current));
-            row.push_back(Printed("%.3g", *f.TopPower));
-            row.push_back(Printed("%.3g", *f.BottomPower));
-        }
-        rows.push_back(std::move(row));
-    }
+    for (std::size_t r = 0; r < results.size(); ++r)
+        rows.push_back(DividerTableRow(r + 1, results[r], target));
     std::vector<bool> right(heading.size(), true);
     right[1] = false;
     right[2] = false;
@@ -493,10 +507,8 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
     const std::optional<PreparedValues> values = LoadValues(command, "no divider", failure);
     if (!values)
         return failure;
-    if (command.PartsPerLeg == 2 && values->Set.Values.size() > MaxValuesForPairs)
-        return Refuse(Cat({"ohmpair-cli: two resistors a leg take a value set of at most ",
-                           std::to_string(MaxValuesForPairs), " values; this one has ",
-                           std::to_string(values->Set.Values.size()), " (narrow it with --min and --max)"}));
+    if (const std::string problem = PairsLimitProblem(command, *values); !problem.empty())
+        return Refuse(Cat({"ohmpair-cli: ", problem}));
 
     // The text that answers one target; found tells whether any divider fits.
     const auto answer = [&](const DividerTarget& target, bool json, std::string& error,

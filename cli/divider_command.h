@@ -63,6 +63,21 @@ std::optional<DividerTarget> ReadBatchLine(std::string_view text, std::string& e
 std::optional<DividerRequest> MakeDividerRequest(const DividerCommand& command, const DividerTarget& target,
                                                  const PreparedValues& values, std::string& error);
 
+// Why two resistors a leg cannot be searched over the values (a set bigger than the search
+// takes), without the program's name; empty when they can.
+std::string PairsLimitProblem(const DividerCommand& command, const PreparedValues& values);
+
+// A voltage or a current as typed for option (named in error): positive, from 1e-100 to
+// 1e100, its unit allowed ("3.3", "3.3 V", "10 mA").
+std::optional<ExactDecimal> ReadQuantity(std::string_view option, std::string_view text, Quantity quantity,
+                                         std::string& error);
+
+// The cells of the ranked table (the Vout columns with a voltage, the current and powers with
+// Vin); the web page shows the same cells.
+std::vector<std::string> DividerTableHeading(const DividerTarget& target);
+std::vector<std::string> DividerTableRow(std::size_t rank, const DividerResult& result,
+                                         const DividerTarget& target);
+
 // The ranked table a person reads, with a heading line.
 std::string DividerTable(const DividerCommand& command, const DividerTarget& target,
                          const PreparedValues& values, const std::vector<DividerResult>& results);

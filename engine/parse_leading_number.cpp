@@ -1,6 +1,9 @@
 #include "parse_leading_number.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -89,9 +92,19 @@ double ParseLeadingNumber(std::string_view text) {
 
     const std::string_view number(compact.data() + start, n - start);
     double value = 0;
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's libc++ has no floating-point from_chars. Its strtod rounds as correctly and
+    // gives an infinity or a zero with ERANGE where from_chars reports the range; the locale
+    // of a WebAssembly module is always "C".
+    errno = 0;
+    value = std::strtod(std::string(number).c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(value) || value == 0))
+        value = OutOfRange(number);
+#else
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range)
         value = OutOfRange(number);
+#endif
     return negative ? -value : value;
 }
 

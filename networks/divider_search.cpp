@@ -1,5 +1,7 @@
 #include "divider_search.h"
 
+#include "double_bits.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -96,7 +98,7 @@ bool ExactInDouble(const Leg& leg) { return leg.Code >= -1; }
 std::vector<Leg> SortedByValue(const std::vector<Leg>& legs) {
     if (legs.size() < 2)
         return legs;
-    const auto bits = [](const Leg& leg) { return std::bit_cast<std::uint64_t>(leg.Value); };
+    const auto bits = [](const Leg& leg) { return DoubleBits(leg.Value); };
     std::uint64_t lowest = bits(legs.front());
     std::uint64_t highest = lowest;
     for (const Leg& leg : legs) {
@@ -108,15 +110,19 @@ std::vector<Leg> SortedByValue(const std::vector<Leg>& legs) {
     unsigned shift = 0;
     while (((highest - lowest) >> shift) >= blocks)
         ++shift;
-    std::vector<std::size_t> starts(((highest - lowest) >> shift) + 2, 0);
+    // A block's number is below blocks, so it fits a size_t on a 32-bit target too.
+    const auto block = [&](const Leg& leg) {
+        return static_cast<std::size_t>((bits(leg) - lowest) >> shift);
+    };
+    std::vector<std::size_t> starts(static_cast<std::size_t>((highest - lowest) >> shift) + 2, 0);
     for (const Leg& leg : legs)
-        ++starts[((bits(leg) - lowest) >> shift) + 1];
+        ++starts[block(leg) + 1];
     for (std::size_t b = 1; b < starts.size(); ++b)
         starts[b] += starts[b - 1];
     std::vector<Leg> sorted(legs.size());
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     for (const Leg& leg : legs)
-        sorted[next[(bits(leg) - lowest) >> shift]++] = leg;
+        sorted[next[block(leg)]++] = leg;
     for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
         const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b]);
         const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);

@@ -1,8 +1,11 @@
 #include "exact_number.h"
 
+#include "double_bits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ohmpair {
@@ -351,7 +354,7 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
 }
 
 // For a positive finite double: the last bit of its significand is 0.
-bool IsEven(double value) { return (std::bit_cast<std::uint64_t>(value) & 1U) == 0; }
+bool IsEven(double value) { return (DoubleBits(value) & 1U) == 0; }
 
 // The top 64 bits scaled into [0.5, 1), and the bit length as the exponent.
 double Mantissa(const BigUnsigned& value, int& exponent) {

@@ -12,6 +12,11 @@ OHMPAIR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev desktop-file-utils appstrea
     clang-format-14 clang-tidy-14 clang libclang-rt-14-dev locales
     lintian man-db groff-base bash-completion)
 
+# The web page: Debian's emscripten builds it (with cmake and ninja) and python3 serves it; its
+# test drives headless Chromium through Selenium (run by Debian's own python3).
+OHMPAIR_WEB_PACKAGES=(cmake ninja-build emscripten python3)
+OHMPAIR_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+
 # ohmpair_ensure_packages PACKAGE...
 ohmpair_ensure_packages() {
     local missing=() package

@@ -1,0 +1,122 @@
+// The printf-based shortest text stands in for std::to_chars where the standard library has
+// none (the WebAssembly build), so it must give the very same text: checked here against the
+// native ShortestText over many kinds of doubles.
+#include "shortest_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace ohmpair {
+namespace {
+
+// Stops at the first few differences, so a fault prints a readable list.
+void ExpectSameTexts(const std::vector<double>& values) {
+    int differences = 0;
+    for (const double value : values) {
+        const std::string expected = ShortestText(value);
+        const std::string actual = ShortestTextByPrintf(value);
+        if (actual != expected) {
+            ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
+                          << ", printf " << actual;
+            if (++differences == 10) {
+                return;
+            }
+        }
+    }
+}
+
+TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_chosen_values) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double most = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> chosen = {0.0,
+                                        -0.0,
+                                        1.0,
+                                        -1.0,
+                                        4320.0,
+                                        0.05,
+                                        -0.023142791020597082,
+                                        1e15,
+                                        1e16,
+                                        1e5,
+                                        1e4,
+                                        100000.5,
+                                        0.001,
+                                        0.0001,
+                                        1e-5,
+                                        123456789012345680.0,
+                                        9007199254740993.0,
+                                        1e22,
+                                        1e23,
+                                        5e-324,
+                                        tiny,
+                                        most,
+                                        -most,
+                                        infinity,
+                                        -infinity,
+                                        0.1,
+                                        0.2,
+                                        0.3,
+                                        1.0 / 3,
+                                        2.0 / 3,
+                                        4.97690568446338,
+                                        2.2250738585072014e-308,
+                                        9.5367431640625e-07,
+                                        1e21,
+                                        1e-7};
+    ExpectSameTexts(chosen);
+    EXPECT_EQ(ShortestTextByPrintf(std::numeric_limits<double>::quiet_NaN()),
+              ShortestText(std::numeric_limits<double>::quiet_NaN()));
+}
+
+TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_random_bit_patterns) {
+    std::mt19937_64 random(2024);
+    std::vector<double> values;
+    while (values.size() < 100'000) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) {
+            values.push_back(value);
+        }
+    }
+    ExpectSameTexts(values);
+}
+
+// Where the gap below a value is half the gap above, the nearest decimal can miss.
+TEST(ShortestTextByPrintf, writes_what_to_chars_writes_around_powers_of_two) {
+    std::vector<double> values;
+    for (int exponent = -1074; exponent <= 1023; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        values.push_back(power);
+        values.push_back(std::nextafter(power, 0.0));
+        values.push_back(std::nextafter(power, 2 * power));
+    }
+    ExpectSameTexts(values);
+}
+
+// The figures a search reports: whole and decimal ohms, percentages, products and quotients
+// of few digits, powers of ten.
+TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_figures_of_few_digits) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> whole(1, 10'000'000'000);
+    std::uniform_int_distribution<int> scale(-12, 12);
+    std::vector<double> values;
+    for (int i = 0; i < 50'000; ++i) {
+        const auto digits = static_cast<double>(whole(random));
+        values.push_back(digits * std::pow(10.0, scale(random)));
+        values.push_back(digits / 997.0);
+        values.push_back(100.0 * (digits - 4700.0) / 4700.0);
+    }
+    for (int exponent = -320; exponent <= 308; ++exponent) {
+        values.push_back(std::pow(10.0, exponent));
+    }
+    ExpectSameTexts(values);
+}
+
+} // namespace
+} // namespace ohmpair

@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium: its first rows equal ohmpair-cli best --json and the
+command's table, its address round-trips the inputs, a bad value marks its field and keeps
+the results, and copying puts the expected line on the clipboard.
+
+  page_test.py SITE_DIR OHMPAIR_CLI                 the tests (exit 77: the page is not built)
+  page_test.py SITE_DIR OHMPAIR_CLI --measure       times in the browser, printed
+  page_test.py SITE_DIR OHMPAIR_CLI --screenshot F  a picture of the page for the README
+"""
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+SKIP = 77
+
+if len(sys.argv) < 3:
+    sys.exit(__doc__)
+SITE, CLI = sys.argv[1], sys.argv[2]
+EXTRA = sys.argv[3:]
+if not os.path.exists(os.path.join(SITE, "ohmpair.wasm")):
+    print("skipped: the web page is not built (web/build.sh)")
+    sys.exit(SKIP)
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import Select, WebDriverWait
+except ImportError:
+    sys.exit("python3-selenium is missing (the test command installs it)")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server():
+    handler = functools.partial(QuietHandler, directory=SITE)
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_browser(profile, width=1200, height=900):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    # Root in a container needs no sandbox; the rest keep a machine without network quiet.
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+        options.add_argument(flag)
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    return webdriver.Chrome(service=service, options=options)
+
+
+def cli(*arguments):
+    run = subprocess.run([CLI, *arguments], capture_output=True, text=True, check=True)
+    return run.stdout
+
+
+def cli_table_rows(arguments):
+    """The cells of the command's plain table, heading and first line left out."""
+    lines = cli(*arguments).splitlines()[2:]
+    return [re.split(r" {2,}", line.strip()) for line in lines]
+
+
+class Page:
+    def __init__(self, driver, base):
+        self.driver, self.base = driver, base
+
+    def open(self, query):
+        self.driver.get(self.base + "/index.html" + ("?" + query if query else ""))
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return window.ohmpairTimings && window.ohmpairTimings.moduleReadyMs !== null"))
+
+    def answer(self):
+        return json.loads(self.driver.execute_script("return window.ohmpairLastText"))
+
+    def cells(self):
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#rows tr")
+        result = []
+        for row in rows:
+            texts = [c.text for c in row.find_elements(By.CSS_SELECTOR, "th, td")]
+            texts[1] = row.find_element(By.CSS_SELECTOR, ".network").text
+            result.append(texts)
+        return result
+
+    def exact_marks(self):
+        return [bool(row.find_elements(By.CSS_SELECTOR, ".exact"))
+                for row in self.driver.find_elements(By.CSS_SELECTOR, "#rows tr")]
+
+    def field(self, name):
+        return self.driver.find_element(By.ID, name)
+
+
+# Targets and ratios: the page's query and the same request on the command line.
+CASES = [
+    ("target=4321", ["best", "4321"]),
+    ("target=4k7&series=E96&parts=3", ["best", "4k7", "--series", "E96", "--parts", "3"]),
+    ("target=4.7+k%CE%A9&series=E192&parts=3", ["best", "4.7 kΩ", "--series", "E192", "--parts", "3"]),
+    ("target=90&series=E12&topology=parallel", ["best", "90", "--series", "E12", "--topology", "parallel"]),
+    ("target=988k&series=E96", ["best", "988k", "--series", "E96"]),
+    ("target=0R47&series=E24&parts=3&min=0.1", ["best", "0R47", "--parts", "3", "--min", "0.1"]),
+    ("target=9.99M&parts=1", ["best", "9.99M", "--parts", "1"]),
+    ("target=1234.5678&series=E48&exclude=1k2%2C+33&tolerance=2",
+     ["best", "1234.5678", "--series", "E48", "--exclude", "1k2,33", "--tolerance", "2"]),
+    ("mode=divider&ratio=0.275", ["divider", "0.275"]),
+    ("mode=divider&ratio=11%2F40&legparts=2&series=E12", ["divider", "11/40", "--parts-per-leg", "2", "--series", "E12"]),
+    ("mode=divider&given=vin&vin=12&vout=3.3+V&current=1+mA&series=E96",
+     ["divider", "--vin", "12", "--vout", "3.3 V", "--max-current", "1 mA", "--series", "E96"]),
+    ("mode=divider&given=vref&vref=0.8&vout=5&totalmin=10k&totalmax=100k",
+     ["divider", "--vref", "0.8", "--vout", "5", "--total-min", "10k", "--total-max", "100k"]),
+]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server()
+        cls.profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
+        cls.driver = start_browser(cls.profile)
+        cls.page = Page(cls.driver, "http://127.0.0.1:%d" % cls.server.server_address[1])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def test_first_rows_equal_the_command(self):
+        for query, arguments in CASES:
+            with self.subTest(query=query):
+                self.page.open(query)
+                report = self.page.answer()["report"]
+                expected = json.loads(cli(*arguments, "--top", "10", "--json"))
+                self.assertEqual(report, expected)
+                # Every shown digit is the command's table's.
+                self.assertEqual(self.page.cells(), cli_table_rows([*arguments, "--top", "10"]))
+                exact = "ratio_exact" if arguments[0] == "divider" else "value_exact"
+                asked = "ratio_exact" if arguments[0] == "divider" else "target_exact"
+                self.assertEqual(self.page.exact_marks(), [r[exact] == expected[asked]
+                                                           for r in expected["results"]])
+
+    def test_address_round_trips_the_inputs(self):
+        self.page.open("")
+        typed = {"target": "2k2", "exclude": "2k, 200", "min": "10", "max": "1M", "tolerance": "1"}
+        for name, text in typed.items():
+            self.page.field(name).send_keys(text)
+        for name, choice in (("series", "E48"), ("parts", "3"), ("topology", "series")):
+            Select(self.page.field(name)).select_by_value(choice)
+        address = self.driver.current_url
+        first = self.page.cells()
+        self.page.open(urllib.parse.urlsplit(address).query)
+        for name, text in {**typed, "series": "E48", "parts": "3", "topology": "series"}.items():
+            self.assertEqual(self.page.field(name).get_attribute("value"), text, name)
+        self.assertEqual(self.page.cells(), first)
+        self.assertEqual(first[0][1], cli_table_rows(
+            ["best", "2k2", "--series", "E48", "--parts", "3", "--topology", "series", "--exclude", "2k,200", "--min", "10",
+             "--max", "1M", "--tolerance", "1", "--top", "10"])[0][1])
+
+    def test_bad_parameters_are_ignored_with_a_note(self):
+        self.page.open("target=4k7&parts=9&colour=red")
+        notes = self.driver.find_element(By.ID, "notes").text
+        self.assertIn("Ignored parts: '9' is not 1, 2 or 3.", notes)
+        self.assertIn("Ignored the unknown parameter 'colour'.", notes)
+        self.assertEqual(self.page.field("parts").get_attribute("value"), "2")
+        self.assertEqual(self.page.cells()[0][1], "4k7")
+
+    def test_a_bad_value_marks_its_field_and_keeps_the_results(self):
+        self.page.open("target=4321")
+        before = self.page.cells()
+        target = self.page.field("target")
+        target.send_keys("x")
+        self.assertEqual(target.get_attribute("aria-invalid"), "true")
+        problem = self.driver.find_element(By.ID, "target-problem").text
+        self.assertEqual(problem, "'4321x' is not a value (for example 4321, 4k7, 4.7e3, 0R47 or \"4.7 kΩ\")")
+        self.assertEqual(self.page.cells(), before)
+        target.send_keys(Keys.BACKSPACE)
+        self.assertIsNone(target.get_attribute("aria-invalid"))
+        self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
+
+    def test_copy_puts_the_chosen_line_on_the_clipboard(self):
+        self.page.open("target=4321")
+        origin = self.page.base
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        rows = cli_table_rows(["best", "4321", "--top", "10"])
+        # The second row, chosen by keyboard: arrow keys move within the radio group.
+        first_radio = self.driver.find_element(By.CSS_SELECTOR, "#rows input[type=radio]")
+        first_radio.send_keys(Keys.ARROW_DOWN)
+        self.driver.find_element(By.ID, "copy-line").send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 5).until(lambda d: d.find_element(By.ID, "copied").text == "Copied.")
+        clipboard = self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, e => done('error: ' + e));")
+        rank, network, value, error, band, spread = rows[1]
+        self.assertEqual(clipboard, f"{network} = {value} Ω, error {error} %, worst case {band} Ω, spread {spread} %")
+        self.driver.find_element(By.ID, "copy-table").click()
+        WebDriverWait(self.driver, 5).until(lambda d: d.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(t => done(t.startsWith('rank\\t')));"))
+
+
+def measure():
+    """First results after load and per-keystroke answers for E192 with up to 3 resistors."""
+    server = start_server()
+    profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
+    driver = start_browser(profile)
+    try:
+        page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
+        loads = []
+        for _ in range(5):
+            page.open("target=4k7&series=E192&parts=3")
+            WebDriverWait(driver, 10).until(
+                lambda d: d.execute_script("return window.ohmpairTimings.firstResultsAfterLoadMs !== null"))
+            loads.append(driver.execute_script("return window.ohmpairTimings"))
+        page.open("series=E192&parts=3")
+        target = page.field("target")
+        for text in ("1", "2", "3", "4", "5", ".", "6", "7", "k", Keys.BACKSPACE, Keys.BACKSPACE, "M"):
+            target.send_keys(text)
+        answers = driver.execute_script("return window.ohmpairTimings.answers")[1:]
+        searches = sorted(driver.execute_script("return window.ohmpairTimings.searches")[1:])
+        for t in loads:
+            print("load: module ready %.1f ms, first results %.1f ms after navigation, %.1f ms after the load event"
+                  % (t["moduleReadyMs"], t["firstResultsMs"], t["firstResultsAfterLoadMs"]))
+        answers.sort()
+        print("keystrokes (E192, up to 3 resistors, %d answers): median %.2f ms, max %.2f ms; "
+              "the module's search and texts alone: median %.2f ms, max %.2f ms"
+              % (len(answers), answers[len(answers) // 2], answers[-1], searches[len(searches) // 2], searches[-1]))
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def screenshot(path):
+    server = start_server()
+    profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
+    driver = start_browser(profile, 1100, 1040)
+    try:
+        page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
+        page.open("target=4321&series=E24&parts=3")
+        driver.find_elements(By.CSS_SELECTOR, "#rows input[type=radio]")[4].click()
+        time.sleep(0.3)
+        driver.save_screenshot(path)
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if EXTRA[:1] == ["--measure"]:
+        measure()
+    elif EXTRA[:1] == ["--screenshot"]:
+        screenshot(EXTRA[1])
+    else:
+        unittest.main(argv=[sys.argv[0], "-v"])

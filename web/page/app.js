@@ -1,0 +1,383 @@
+// The page's script moves texts between the document and the WebAssembly module: every
+// figure, message and copied text comes from the module (the C++ of ohmpair-cli best).
+'use strict';
+
+(function () {
+  const fields = ['target', 'parts', 'topology', 'given', 'ratio', 'vin', 'vout', 'vref', 'legparts', 'totalmin',
+    'totalmax', 'current', 'series', 'stock', 'exclude', 'min', 'max', 'tolerance'];
+  const defaults = { series: 'E24', parts: '2', topology: 'any', given: 'ratio', legparts: '1' };
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const $ = (id) => document.getElementById(id);
+
+  // Timings that the browser test reads and the closing figures come from.
+  // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
+  const timings = {
+    moduleReadyMs: null, firstResultsMs: null, firstResultsAfterLoadMs: null, searches: [], answers: [],
+  };
+  window.ohmpairTimings = timings;
+  let loadEventAt = null;
+  window.addEventListener('load', () => { loadEventAt = performance.now(); });
+
+  let module = null;
+  let last = null;      // the last answer with a report
+  let chosen = 0;       // the chosen row of that answer
+
+  function call(name, query) {
+    const pointer = module.ccall(name, 'number', ['string'], [query]);
+    const text = module.UTF8ToString(pointer);
+    module.ccall('ohmpair_release', null, ['number'], [pointer]);
+    if (name === 'ohmpair_answer') window.ohmpairLastText = text; // for the browser test
+    return JSON.parse(text);
+  }
+
+  function mode() { return document.querySelector('input[name=mode]:checked').value; }
+
+  // A field is in use when it and its group are shown.
+  function inUse(name) { return !$(name).closest('[hidden]'); }
+
+  // Shows the fields of the mode, of the divider's inputs and of the stock list.
+  function showFields() {
+    const divider = mode() === 'divider';
+    $('network-fields').hidden = divider;
+    $('divider-fields').hidden = !divider;
+    for (const field of document.querySelectorAll('[data-given]')) {
+      field.hidden = !field.dataset.given.split(' ').includes($('given').value);
+    }
+    $('stock-field').hidden = $('series').value !== 'stock';
+    $('results-heading').textContent = divider ? 'Best dividers' : 'Best networks';
+  }
+
+  // The inputs in use as an address query; options left at their defaults are left out.
+  function query() {
+    const params = new URLSearchParams();
+    params.set('mode', mode());
+    for (const name of fields) {
+      const value = $(name).value;
+      if (inUse(name) && value !== '' && value !== defaults[name]) params.set(name, value);
+    }
+    return params.toString();
+  }
+
+  function showProblems(answer) {
+    for (const name of fields) {
+      const problem = answer.problems[name] || '';
+      const input = $(name);
+      if (problem) input.setAttribute('aria-invalid', 'true');
+      else input.removeAttribute('aria-invalid');
+      $(name + '-problem').textContent = problem;
+    }
+    $('problem').textContent = answer.problem || '';
+  }
+
+  function cell(row, text, header) {
+    const element = document.createElement(header ? 'th' : 'td');
+    if (header) element.scope = 'row';
+    element.textContent = text;
+    row.appendChild(element);
+    return element;
+  }
+
+  function showTable(answer) {
+    const heading = $('heading');
+    heading.textContent = '';
+    for (const text of answer.heading) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = text;
+      heading.appendChild(th);
+    }
+    const body = $('rows');
+    body.textContent = '';
+    answer.rows.forEach((row, index) => {
+      const tr = document.createElement('tr');
+      const result = answer.report.results[index];
+      const rank = cell(tr, '', true);
+      const label = document.createElement('label');
+      const radio = document.createElement('input');
+      radio.type = 'radio';
+      radio.name = 'chosen';
+      radio.value = String(index);
+      radio.checked = index === chosen;
+      radio.setAttribute('aria-label', 'Rank ' + row.cells[0] + ': ' + row.line);
+      radio.addEventListener('change', () => choose(index));
+      label.append(radio, row.cells[0]);
+      rank.appendChild(label);
+      const network = cell(tr, '');
+      const text = document.createElement('span');
+      text.className = 'network';
+      text.textContent = row.cells[1];
+      network.appendChild(text);
+      if (result.error_percent === 0) {
+        const mark = document.createElement('span');
+        mark.className = 'exact';
+        mark.textContent = 'exact';
+        network.appendChild(mark);
+      }
+      for (let c = 2; c < row.cells.length; ++c) cell(tr, row.cells[c]);
+      tr.addEventListener('click', (event) => {
+        if (event.target !== radio) { radio.checked = true; choose(index); }
+      });
+      if (index === chosen) tr.className = 'chosen';
+      body.appendChild(tr);
+    });
+  }
+
+  function svgElement(parent, name, attributes, text) {
+    const element = document.createElementNS(svgNs, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+    if (text !== undefined) element.textContent = text;
+    parent.appendChild(element);
+    return element;
+  }
+
+  // The network as a tree of series and parallel groups, laid out left to right.
+  function tree(topology, labels) {
+    const r = (i) => ({ kind: 'r', label: labels[i] });
+    switch (topology) {
+      case 'single': return r(0);
+      case 'series': return { kind: 's', items: [r(0), r(1)] };
+      case 'parallel': return { kind: 'p', items: [r(0), r(1)] };
+      case 'series3': return { kind: 's', items: [r(0), r(1), r(2)] };
+      case 'parallel3': return { kind: 'p', items: [r(0), r(1), r(2)] };
+      case 'series-parallel': return { kind: 's', items: [r(0), { kind: 'p', items: [r(1), r(2)] }] };
+      default: return { kind: 'p', items: [r(0), { kind: 's', items: [r(1), r(2)] }] };
+    }
+  }
+
+  function measure(node) {
+    if (node.kind === 'r') { node.w = 70; node.h = 44; return; }
+    if (node.kind === 'tap') { node.w = 24; node.h = 44; return; }
+    node.items.forEach(measure);
+    if (node.kind === 's') {
+      node.w = node.items.reduce((sum, item) => sum + item.w, 0) + 16 * (node.items.length - 1);
+      node.h = Math.max(...node.items.map((item) => item.h));
+    } else {
+      node.w = Math.max(...node.items.map((item) => item.w)) + 32;
+      node.h = node.items.reduce((sum, item) => sum + item.h, 0);
+    }
+  }
+
+  // Draws the node between x and x + node.w on the wire at height y.
+  function draw(svg, node, x, y) {
+    if (node.kind === 'tap') {
+      svgElement(svg, 'line', { class: 'wire', x1: x, y1: y, x2: x + 24, y2: y });
+      svgElement(svg, 'circle', { cx: x + 12, cy: y, r: 3, fill: 'currentColor' });
+      svgElement(svg, 'line', { class: 'wire', x1: x + 12, y1: y, x2: x + 12, y2: y + 22 });
+      svgElement(svg, 'text', { x: x + 12, y: y + 36, 'text-anchor': 'middle' }, 'Vout');
+      return;
+    }
+    if (node.kind === 'r') {
+      svgElement(svg, 'line', { class: 'wire', x1: x, y1: y, x2: x + 13, y2: y });
+      svgElement(svg, 'rect', { class: 'body', x: x + 13, y: y - 8, width: 44, height: 16 });
+      svgElement(svg, 'line', { class: 'wire', x1: x + 57, y1: y, x2: x + 70, y2: y });
+      svgElement(svg, 'text', { x: x + 35, y: y - 13, 'text-anchor': 'middle' }, node.label);
+      return;
+    }
+    if (node.kind === 's') {
+      let at = x;
+      node.items.forEach((item, i) => {
+        if (i > 0) { svgElement(svg, 'line', { class: 'wire', x1: at, y1: y, x2: at + 16, y2: y }); at += 16; }
+        draw(svg, item, at, y);
+        at += item.w;
+      });
+      return;
+    }
+    let top = y - node.h / 2;
+    const ys = node.items.map((item) => { const middle = top + item.h / 2 + 6; top += item.h; return middle; });
+    svgElement(svg, 'line', { class: 'wire', x1: x + 8, y1: ys[0], x2: x + 8, y2: ys[ys.length - 1] });
+    svgElement(svg, 'line', { class: 'wire', x1: x + node.w - 8, y1: ys[0], x2: x + node.w - 8, y2: ys[ys.length - 1] });
+    svgElement(svg, 'line', { class: 'wire', x1: x, y1: y, x2: x + 8, y2: y });
+    svgElement(svg, 'line', { class: 'wire', x1: x + node.w - 8, y1: y, x2: x + node.w, y2: y });
+    node.items.forEach((item, i) => {
+      const left = x + 16 + (node.w - 32 - item.w) / 2;
+      svgElement(svg, 'line', { class: 'wire', x1: x + 8, y1: ys[i], x2: left, y2: ys[i] });
+      draw(svg, item, left, ys[i]);
+      svgElement(svg, 'line', { class: 'wire', x1: left + item.w, y1: ys[i], x2: x + node.w - 8, y2: ys[i] });
+    });
+  }
+
+  function clear(svg) {
+    for (const child of Array.from(svg.childNodes)) if (child.nodeName !== 'title') svg.removeChild(child);
+  }
+
+  function showSchematic(answer, index) {
+    const svg = $('schematic');
+    clear(svg);
+    const row = answer.rows[index];
+    const divider = answer.mode === 'divider';
+    // A divider: Vin, the top leg, the tap for Vout, the bottom leg, ground.
+    const root = divider
+      ? { kind: 's', items: [tree(row.top.topology, row.top.parts), { kind: 'tap' },
+          tree(row.bottom.topology, row.bottom.parts)] }
+      : tree(answer.report.results[index].topology, row.parts);
+    measure(root);
+    const width = root.w + 70;
+    const height = root.h + (divider ? 44 : 24);
+    svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
+    svg.style.maxWidth = Math.max(width * 1.2, 160) + 'px';
+    const y = (root.kind === 'p' ? root.h / 2 + 6 : root.h / 2 + 12);
+    svgElement(svg, 'circle', { class: 'body', cx: 6, cy: y, r: 4 });
+    if (divider) svgElement(svg, 'text', { x: 2, y: y - 10 }, 'Vin');
+    svgElement(svg, 'line', { class: 'wire', x1: 10, y1: y, x2: 30, y2: y });
+    draw(svg, root, 30, y);
+    const end = 30 + root.w;
+    if (divider) {
+      svgElement(svg, 'line', { class: 'wire', x1: end, y1: y, x2: end + 20, y2: y });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 20, y1: y - 10, x2: end + 20, y2: y + 10 });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 26, y1: y - 6, x2: end + 26, y2: y + 6 });
+      svgElement(svg, 'line', { class: 'wire', x1: end + 32, y1: y - 2, x2: end + 32, y2: y + 2 });
+    } else {
+      svgElement(svg, 'line', { class: 'wire', x1: end, y1: y, x2: width - 10, y2: y });
+      svgElement(svg, 'circle', { class: 'body', cx: width - 6, cy: y, r: 4 });
+    }
+    $('schematic-title').textContent = 'Schematic: ' + row.line;
+  }
+
+  function showBar(answer, index) {
+    const svg = $('bar');
+    clear(svg);
+    const result = answer.report.results[index];
+    const divider = answer.mode === 'divider';
+    const exact = divider ? answer.report.ratio_exact : answer.report.target_exact;
+    const target = Number(exact.split('/').reduce((a, b) => a / b));
+    const [low, high] = divider ? result.worst_case_ratio : result.worst_case;
+    const value = divider ? result.ratio : result.value;
+    const cells = answer.rows[index].cells;
+    const valueText = divider ? cells[3] : cells[2];
+    const bandText = divider ? cells[5] : cells[4];
+    const targetText = divider ? (answer.report.ratio || exact) : answer.report.target;
+    const unit = divider ? '' : ' Ω';
+    let from = Math.min(low, target);
+    let to = Math.max(high, target);
+    const margin = (to - from) * 0.08 || Math.abs(target) * 0.01 || 1;
+    from -= margin; to += margin;
+    const x = (v) => 10 + (340 * (v - from)) / (to - from);
+    svgElement(svg, 'line', { class: 'wire', x1: 10, y1: 30, x2: 350, y2: 30 });
+    svgElement(svg, 'rect', { class: 'band', x: x(low), y: 20, width: Math.max(x(high) - x(low), 1), height: 20 });
+    svgElement(svg, 'line', { class: 'value', x1: x(value), y1: 14, x2: x(value), y2: 46 });
+    svgElement(svg, 'line', { class: 'target', x1: x(target), y1: 18, x2: x(target), y2: 42 });
+    svgElement(svg, 'text', { x: 10, y: 60 }, 'worst case ' + bandText);
+    svgElement(svg, 'text', { x: 350, y: 60, 'text-anchor': 'end' }, 'target ' + targetText);
+    svgElement(svg, 'text', { x: 10, y: 12 }, (divider ? 'ratio ' : 'value ') + valueText);
+    $('bar-title').textContent = 'Target ' + targetText + unit + ', ' + (divider ? 'ratio ' : 'value ') +
+      valueText + unit + ', worst case ' + bandText + unit;
+  }
+
+  function choose(index) {
+    chosen = index;
+    const rows = $('rows').children;
+    for (let i = 0; i < rows.length; ++i) rows[i].className = i === index ? 'chosen' : '';
+    showSchematic(last, index);
+    showBar(last, index);
+    $('selected-line').textContent = last.rows[index].line;
+  }
+
+  function prompt() {
+    return mode() === 'divider' ? 'Type a ratio, or the voltages.' : 'Type a target resistance.';
+  }
+
+  function show(answer) {
+    showProblems(answer);
+    if (!answer.report && last && answer.mode !== last.mode) {
+      // Another mode: the other mode's results go.
+      last = null;
+      $('rows').textContent = '';
+      $('heading').textContent = '';
+      clear($('schematic'));
+      clear($('bar'));
+      $('selected-line').textContent = '';
+      for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = true;
+    }
+    if (!answer.report) {
+      // A field that does not read, or no target yet: the last good results stay.
+      if (answer.empty) $('status').textContent = answer.empty;
+      else if (answer.mode !== (last && last.mode)) $('status').textContent = prompt();
+      return;
+    }
+    last = answer;
+    if (chosen >= answer.rows.length) chosen = 0;
+    const best = answer.rows[0];
+    const asked = answer.mode === 'divider'
+      ? 'ratio ' + answer.report.ratio_exact + ' (' + answer.report.series + ')'
+      : answer.report.target + ' Ω (' + answer.report.series + ', up to ' + answer.report.parts + ')';
+    $('status').textContent = answer.rows.length === 0
+      ? 'Nothing fits for ' + asked + '.' : 'Best for ' + asked + ': ' + best.line;
+    showTable(answer);
+    for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = answer.rows.length === 0;
+    if (answer.rows.length > 0) choose(chosen);
+  }
+
+  function update() {
+    showFields();
+    const q = query();
+    history.replaceState(null, '', '?' + q);
+    const started = performance.now();
+    const answer = call('ohmpair_answer', q);
+    const answered = performance.now();
+    show(answer);
+    const finished = performance.now();
+    timings.searches.push(answered - started);
+    timings.answers.push(finished - started);
+    if (timings.firstResultsMs === null && answer.report) {
+      timings.firstResultsMs = finished;
+      if (loadEventAt !== null) timings.firstResultsAfterLoadMs = finished - loadEventAt;
+    }
+  }
+
+  async function copy(text) {
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch (error) {
+      // Older browsers and pages without the clipboard permission.
+      const area = document.createElement('textarea');
+      area.value = text;
+      document.body.appendChild(area);
+      area.select();
+      document.execCommand('copy');
+      area.remove();
+    }
+    $('copied').textContent = 'Copied.';
+    setTimeout(() => { $('copied').textContent = ''; }, 2000);
+  }
+
+  function download() {
+    const blob = new Blob([last.csv], { type: 'text/csv' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    const name = last.mode === 'divider' ? 'divider-' + last.report.ratio_exact : last.report.target;
+    link.download = 'ohmpair-' + name.replace(/[^0-9A-Za-z.]+/g, '_') + '.csv';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function start(loaded) {
+    module = loaded;
+    timings.moduleReadyMs = performance.now();
+    const reading = call('ohmpair_read_address', location.search);
+    for (const name of fields) $(name).value = reading.inputs[name];
+    for (const radio of document.querySelectorAll('input[name=mode]')) {
+      radio.checked = radio.value === reading.inputs.mode;
+    }
+    const notes = $('notes');
+    for (const note of reading.notes) {
+      const item = document.createElement('li');
+      item.textContent = note;
+      notes.appendChild(item);
+    }
+    $('inputs').addEventListener('input', update);
+    // Some ways of choosing an option (scripts, older browsers) send only a change event.
+    $('inputs').addEventListener('change', (event) => { if (event.target.tagName === 'SELECT') update(); });
+    $('inputs').addEventListener('submit', (event) => event.preventDefault());
+    $('copy-line').addEventListener('click', () => copy(last.rows[chosen].line));
+    $('copy-table').addEventListener('click', () => copy(last.tsv));
+    $('download-csv').addEventListener('click', download);
+    $('status').textContent = prompt();
+    update();
+  }
+
+  createOhmpairModule().then(start, () => {
+    $('status').textContent = 'The calculator could not start in this browser (it needs WebAssembly).';
+  });
+})();

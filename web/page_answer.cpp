@@ -1,0 +1,546 @@
+#include "page_answer.h"
+
+#include "best_command.h"
+#include "divider_command.h"
+#include "json_text.h"
+#include "network_text.h"
+#include "shortest_text.h"
+#include "value_options.h"
+#include "value_set.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace ohmpair::web {
+namespace {
+
+using cli::JsonString;
+
+// Pieces joined into one string (GCC 12 warns wrongly about long chains of string +).
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
+
+// The page lists the ten best.
+constexpr std::string_view TopArgument = "--top=10";
+constexpr std::string_view Ohm = "\xCE\xA9";
+
+// Every field: its parameter name, its member and, for an option, the command's option.
+struct FieldInfo {
+    std::string_view Name;
+    std::string PageInputs::*Member;
+    std::string_view Option;
+};
+
+constexpr std::array<FieldInfo, 19> Fields = {{
+    {"mode", &PageInputs::Mode, ""},
+    {"target", &PageInputs::Target, ""},
+    {"parts", &PageInputs::Parts, "--parts"},
+    {"topology", &PageInputs::Topology, "--topology"},
+    {"given", &PageInputs::Given, ""},
+    {"ratio", &PageInputs::Ratio, ""},
+    {"vin", &PageInputs::Vin, "--vin"},
+    {"vout", &PageInputs::Vout, "--vout"},
+    {"vref", &PageInputs::Vref, "--vref"},
+    {"legparts", &PageInputs::LegParts, "--parts-per-leg"},
+    {"totalmin", &PageInputs::TotalMin, "--total-min"},
+    {"totalmax", &PageInputs::TotalMax, "--total-max"},
+    {"current", &PageInputs::Current, "--max-current"},
+    {"series", &PageInputs::Series, ""},
+    {"stock", &PageInputs::Stock, ""},
+    {"exclude", &PageInputs::Exclude, "--exclude"},
+    {"min", &PageInputs::Min, "--min"},
+    {"max", &PageInputs::Max, "--max"},
+    {"tolerance", &PageInputs::Tolerance, "--tolerance"},
+}};
+
+const FieldInfo* FindField(std::string_view name) {
+    const auto found = std::find_if(Fields.begin(), Fields.end(),
+                                    [name](const FieldInfo& field) { return field.Name == name; });
+    return found == Fields.end() ? nullptr : &*found;
+}
+
+// Whether a field takes part in the inputs' request.
+bool InUse(std::string_view name, const PageInputs& inputs) {
+    const bool divider = inputs.Mode == "divider";
+    if (name == "target" || name == "parts" || name == "topology") {
+        return !divider;
+    }
+    if (name == "given" || name == "legparts" || name == "totalmin" || name == "totalmax") {
+        return divider;
+    }
+    if (name == "ratio") {
+        return divider && inputs.Given == "ratio";
+    }
+    if (name == "vin" || name == "current") {
+        return divider && inputs.Given == "vin";
+    }
+    if (name == "vref") {
+        return divider && inputs.Given == "vref";
+    }
+    if (name == "vout") {
+        return divider && inputs.Given != "ratio";
+    }
+    if (name == "stock") {
+        return inputs.Series == "stock";
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string Decoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            decoded += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// The command's message without the program's name and the option's, from the argument on:
+// "'5x' is not a value (for example ...)".
+std::string PageMessage(std::string_view message) {
+    constexpr std::string_view program = "ohmpair-cli: ";
+    if (message.substr(0, program.size()) == program) {
+        message.remove_prefix(program.size());
+    }
+    const std::size_t quote = message.find('\'');
+    if (quote != std::string_view::npos) {
+        message.remove_prefix(quote);
+    }
+    return std::string(message);
+}
+
+// Blanks around the commas of a list do not belong to its values: "4k7, 10k" is "4k7,10k".
+std::string TidyList(std::string_view list) {
+    std::string tidy;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (true) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && blank(item.front())) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && blank(item.back())) {
+            item.remove_suffix(1);
+        }
+        tidy += item;
+        if (comma == std::string_view::npos) {
+            return tidy;
+        }
+        tidy += ',';
+        list.remove_prefix(comma + 1);
+    }
+}
+
+std::string OptionArgument(const FieldInfo& field, std::string_view text) {
+    return Cat({field.Option, "=", field.Name == "exclude" ? TidyList(text) : std::string(text)});
+}
+
+// The command line of ohmpair-cli best or divider for the fields in use (without the program
+// and the command's name).
+std::vector<std::string> CommandArguments(const PageInputs& inputs) {
+    std::vector<std::string> arguments = {std::string(TopArgument), "--json"};
+    if (inputs.Mode == "divider") {
+        if (inputs.Given == "ratio") {
+            arguments.push_back(inputs.Ratio);
+        }
+    } else {
+        arguments.push_back(inputs.Target);
+    }
+    arguments.push_back(inputs.Series == "stock" ? "--stock=pasted" : Cat({"--series=", inputs.Series}));
+    for (const FieldInfo& field : Fields) {
+        const std::string& text = inputs.*field.Member;
+        if (!field.Option.empty() && !text.empty() && InUse(field.Name, inputs)) {
+            arguments.push_back(OptionArgument(field, text));
+        }
+    }
+    return arguments;
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& arguments) {
+    return {arguments.begin(), arguments.end()};
+}
+
+cli::ParsedBest ParseBest(const std::vector<std::string>& arguments) {
+    const auto views = Views(arguments);
+    return cli::ParseBestArguments(views);
+}
+
+cli::ParsedDivider ParseDivider(const std::vector<std::string>& arguments) {
+    const auto views = Views(arguments);
+    return cli::ParseDividerArguments(views);
+}
+
+std::string CsvCell(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted += '"';
+}
+
+std::string Ohms(MicroOhms value) {
+    return ShortestText(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
+                                               BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
+}
+
+std::string Optional(const std::optional<double>& value) { return value ? ShortestText(*value) : ""; }
+
+std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        json += Cat({i > 0 ? "," : "", JsonString(texts[i])});
+    }
+    return json += "]";
+}
+
+std::vector<std::string> PartTexts(const Network& net) {
+    std::vector<std::string> parts;
+    for (int p = 0; p < PartCount(net.Kind); ++p) {
+        parts.push_back(ResistorText(net.Resistors[static_cast<std::size_t>(p)]));
+    }
+    return parts;
+}
+
+std::string LegJson(const Network& leg) {
+    return Cat({"{\"topology\":", JsonString(TopologyName(leg.Kind)),
+                ",\"parts\":", JsonArray(PartTexts(leg)), "}"});
+}
+
+// A row as one line: "20 + 4k3 = 4320 Ω, error -0.02314 %, ..." for a network; the cells
+// under their headings for a divider.
+std::string NetworkLine(const std::vector<std::string>& cells) {
+    return Cat({cells[1], " = ", cells[2], " ", Ohm, ", error ", cells[3], " %, worst case ", cells[4], " ",
+                Ohm, ", spread ", cells[5], " %"});
+}
+
+std::string DividerLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t c = 1; c < cells.size() && c < heading.size(); ++c) {
+        line += Cat({c > 1 ? ", " : "", heading[c], " ", cells[c]});
+    }
+    return line;
+}
+
+// The answer's fields that follow the report: the table, the copy texts and the sheet.
+struct Table {
+    std::vector<std::string> Heading;
+    std::vector<std::string> Rows; // each row's JSON object
+    std::vector<std::vector<std::string>> Sheet;
+};
+
+std::string TableJson(const Table& table) {
+    std::string json = Cat({",\"heading\":", JsonArray(table.Heading), ",\"rows\":["});
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        json += Cat({r > 0 ? "," : "", table.Rows[r]});
+    }
+    std::string tsv;
+    std::string csv;
+    for (const auto& row : table.Sheet) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            tsv += Cat({c > 0 ? "\t" : "", row[c]});
+            csv += Cat({c > 0 ? "," : "", CsvCell(row[c])});
+        }
+        tsv += '\n';
+        csv += "\r\n";
+    }
+    return json += Cat({"],\"tsv\":", JsonString(tsv), ",\"csv\":", JsonString(csv), "}"});
+}
+
+Table NetworkTable(const std::vector<NetworkResult>& results) {
+    Table table;
+    table.Heading = cli::BestTableHeading();
+    table.Sheet.push_back({"rank", "network", "topology", "resistors", "value", "value_exact",
+                           "error_percent", "worst_low", "worst_high", "spread_percent"});
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const Network& net = results[r].Net;
+        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
+                                  ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
+        std::string resistors;
+        for (int p = 0; p < PartCount(net.Kind); ++p) {
+            resistors += Cat({p > 0 ? " " : "", Ohms(net.Resistors[static_cast<std::size_t>(p)])});
+        }
+        const NetworkFigures& f = results[r].Figures;
+        table.Sheet.push_back({std::to_string(r + 1), NetworkText(net), std::string(TopologyName(net.Kind)),
+                               resistors, ShortestText(f.Value), ExactValueText(net),
+                               ShortestText(f.ErrorPercent), ShortestText(f.WorstLow),
+                               ShortestText(f.WorstHigh), ShortestText(f.SpreadPercent)});
+    }
+    return table;
+}
+
+Table DividerTable(const std::vector<DividerResult>& results, const cli::DividerTarget& target) {
+    Table table;
+    table.Heading = cli::DividerTableHeading(target);
+    table.Sheet.push_back({"rank", "top", "bottom", "ratio", "ratio_exact", "error_percent", "worst_low",
+                           "worst_high", "vout", "vout_low", "vout_high", "total", "current", "power_top",
+                           "power_bottom"});
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const DividerResult& result = results[r];
+        const std::vector<std::string> cells = cli::DividerTableRow(r + 1, result, target);
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
+                                  ",\"bottom\":", LegJson(result.Bottom),
+                                  ",\"line\":", JsonString(DividerLine(table.Heading, cells)), "}"}));
+        const DividerFigures& f = result.Figures;
+        table.Sheet.push_back(
+            {std::to_string(r + 1), NetworkText(result.Top), NetworkText(result.Bottom),
+             ShortestText(f.Ratio), FractionText(ExactDividerRatio(result.Top, result.Bottom)),
+             ShortestText(f.ErrorPercent), ShortestText(f.WorstLow), ShortestText(f.WorstHigh),
+             Optional(f.Vout), Optional(f.VoutLow), Optional(f.VoutHigh), ShortestText(f.Total),
+             Optional(f.Current), Optional(f.TopPower), Optional(f.BottomPower)});
+    }
+    return table;
+}
+
+std::string WithoutLineFeed(std::string text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The report and the table for fields that read well; a problem or the reason for an empty
+// set otherwise.
+struct Outcome {
+    std::string Problem;
+    std::string Empty;
+    std::string Json; // from ",\"report\":" to the end
+};
+
+Outcome NetworkOutcome(const PageInputs& inputs) {
+    const cli::ParsedBest parsed = ParseBest(CommandArguments(inputs));
+    if (!parsed.Request) {
+        return {PageMessage(parsed.Error), "", ""};
+    }
+    const cli::BestRequest& request = *parsed.Request;
+    std::string error;
+    std::optional<cli::PreparedValues> values =
+        cli::PrepareValues(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    if (!values) {
+        return {PageMessage(error), "", ""};
+    }
+    if (values->Set.Values.empty()) {
+        return {"", PageMessage(cli::NoValuesLeft("no network", *values)), ""};
+    }
+    const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
+    NetworkRequest search = setup.Search;
+    search.Target = request.Target;
+    const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
+    const std::string report =
+        WithoutLineFeed(cli::BestJson(request.TargetText, request.Target, setup, results));
+    return {"", "", Cat({",\"report\":", report, TableJson(NetworkTable(results))})};
+}
+
+Outcome DividerOutcome(const PageInputs& inputs) {
+    const cli::ParsedDivider parsed = ParseDivider(CommandArguments(inputs));
+    if (!parsed.Command) {
+        return {PageMessage(parsed.Error), "", ""};
+    }
+    const cli::DividerCommand& command = *parsed.Command;
+    std::string error;
+    const std::optional<cli::PreparedValues> values =
+        cli::PrepareValues(command, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    if (!values) {
+        return {PageMessage(error), "", ""};
+    }
+    if (values->Set.Values.empty()) {
+        return {"", PageMessage(cli::NoValuesLeft("no divider", *values)), ""};
+    }
+    if (const std::string problem = cli::PairsLimitProblem(command, *values); !problem.empty()) {
+        return {problem, "", ""};
+    }
+    const cli::DividerTarget& target = *command.Target;
+    const std::optional<DividerRequest> request = cli::MakeDividerRequest(command, target, *values, error);
+    if (!request) {
+        return {error, "", ""};
+    }
+    const std::vector<DividerResult> results = SearchBestDividers(*request, values->Set);
+    const std::string report = WithoutLineFeed(cli::DividerJson(command, target, *values, results));
+    return {"", "", Cat({",\"report\":", report, TableJson(DividerTable(results, target))})};
+}
+
+// Whether the fields in use say enough to search: a target, a ratio or both voltages.
+bool Complete(const PageInputs& inputs) {
+    if (inputs.Mode != "divider") {
+        return !inputs.Target.empty();
+    }
+    if (inputs.Given == "ratio") {
+        return !inputs.Ratio.empty();
+    }
+    return !inputs.Vout.empty() && !(inputs.Given == "vin" ? inputs.Vin : inputs.Vref).empty();
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> DecodeQuery(std::string_view query) {
+    std::vector<std::pair<std::string, std::string>> parameters;
+    if (!query.empty() && query.front() == '?') {
+        query.remove_prefix(1);
+    }
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        if (!pair.empty()) {
+            const std::size_t equals = pair.find('=');
+            parameters.emplace_back(Decoded(pair.substr(0, equals)),
+                                    equals == std::string_view::npos ? "" : Decoded(pair.substr(equals + 1)));
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        query.remove_prefix(amp + 1);
+    }
+    return parameters;
+}
+
+PageInputs InputsFromQuery(std::string_view query) {
+    PageInputs inputs;
+    for (const auto& [name, value] : DecodeQuery(query)) {
+        if (const FieldInfo* field = FindField(name)) {
+            inputs.*field->Member = value;
+        }
+    }
+    return inputs;
+}
+
+std::string FieldProblem(std::string_view field, std::string_view text) {
+    const auto oneOf = [text](std::initializer_list<std::string_view> choices, std::string_view list) {
+        return std::find(choices.begin(), choices.end(), text) != choices.end()
+                   ? std::string()
+                   : Cat({"'", text, "' is not ", list});
+    };
+    if (field == "mode") {
+        return oneOf({"network", "divider"}, "network or divider");
+    }
+    if (field == "given") {
+        return oneOf({"ratio", "vin", "vref"}, "ratio, vin or vref");
+    }
+    if (field == "series") {
+        return text == "stock" || SeriesFromName(text)
+                   ? ""
+                   : Cat({"'", text, "' is not one of E3, E6, E12, E24, E48, E96, E192 or stock"});
+    }
+    if (text.empty()) {
+        return {};
+    }
+    std::string error;
+    if (field == "target") {
+        return cli::ReadTarget(text, error) ? "" : PageMessage(error);
+    }
+    if (field == "ratio") {
+        return cli::ReadRatio(text, error) ? "" : PageMessage(error);
+    }
+    if (field == "vin" || field == "vout" || field == "vref" || field == "current") {
+        const Quantity quantity = field == "current" ? Quantity::Current : Quantity::Voltage;
+        return cli::ReadQuantity(FindField(field)->Option, text, quantity, error) ? "" : PageMessage(error);
+    }
+    if (field == "stock") {
+        const StockReading stock = ReadStock(text);
+        return stock.ErrorLine == 0 ? "" : Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
+    }
+    const FieldInfo* info = FindField(field);
+    if (!info || info->Option.empty()) {
+        return "unknown field";
+    }
+    // The divider's own options, each beside values that go with any of its readings.
+    if (field == "legparts" || field == "totalmin" || field == "totalmax") {
+        const std::string other = field == "totalmax" ? "--total-min=0" : "--total-max=inf";
+        const cli::ParsedDivider parsed = ParseDivider({"0.5", other, OptionArgument(*info, text)});
+        return parsed.Command ? "" : PageMessage(parsed.Error);
+    }
+    const cli::ParsedBest parsed = ParseBest({"1", OptionArgument(*info, text)});
+    return parsed.Request ? "" : PageMessage(parsed.Error);
+}
+
+AddressReading ReadAddress(std::string_view query) {
+    AddressReading reading;
+    std::vector<std::string> seen;
+    for (const auto& [name, value] : DecodeQuery(query)) {
+        const FieldInfo* field = FindField(name);
+        if (!field) {
+            reading.Notes.push_back(Cat({"Ignored the unknown parameter '", name, "'."}));
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            reading.Notes.push_back(Cat({"Ignored a second '", name, "'; the first is used."}));
+            continue;
+        }
+        seen.push_back(name);
+        const std::string problem = FieldProblem(name, value);
+        if (!problem.empty()) {
+            reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));
+            continue;
+        }
+        reading.Inputs.*field->Member = value;
+    }
+    return reading;
+}
+
+std::string AddressJson(const AddressReading& reading) {
+    std::string json = "{\"inputs\":{";
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        json += Cat({i > 0 ? "," : "", JsonString(Fields[i].Name), ":",
+                     JsonString(reading.Inputs.*Fields[i].Member)});
+    }
+    json += "},\"notes\":";
+    return json += Cat({JsonArray(reading.Notes), "}"});
+}
+
+std::string PageAnswer(const PageInputs& inputs) {
+    std::string problems;
+    for (const FieldInfo& field : Fields) {
+        if (!InUse(field.Name, inputs)) {
+            continue;
+        }
+        const std::string problem = FieldProblem(field.Name, inputs.*field.Member);
+        if (!problem.empty()) {
+            problems += Cat({problems.empty() ? "" : ",", JsonString(field.Name), ":", JsonString(problem)});
+        }
+    }
+    Outcome outcome;
+    if (problems.empty() && Complete(inputs)) {
+        outcome = inputs.Mode == "divider" ? DividerOutcome(inputs) : NetworkOutcome(inputs);
+    }
+    if (outcome.Json.empty()) {
+        outcome.Json = ",\"report\":null,\"heading\":[],\"rows\":[],\"tsv\":\"\",\"csv\":\"\"}";
+    }
+    return Cat({"{\"mode\":", JsonString(inputs.Mode), ",\"problems\":{", problems, "},\"problem\":",
+                JsonString(outcome.Problem), ",\"empty\":", JsonString(outcome.Empty), outcome.Json});
+}
+
+} // namespace ohmpair::web
