@@ -63,7 +63,7 @@ private:
     QTabWidget* tabs_;
     NetworkTab* network_;
     DividerTab* divider_ = nullptr; // until first used
-    // The settings file read at start, so the Divider tab built later gets its inputs from it.
+    // Whether the settings file was read at start: a Divider tab built later takes its inputs from it.
     bool restoreDivider_ = false;
     QAction* copy_;
     QAction* copyTable_;
