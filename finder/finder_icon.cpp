@@ -58,8 +58,12 @@ public:
         return QPixmap::fromImage(FinderIconImage(std::max(1, std::min(size.width(), size.height()))));
     }
     QIconEngine* clone() const override { return new DrawnIconEngine; }
+    // The sizes a window's own icon is handed to the window manager in, every one drawn when
+    // the window is created: title bars and task lists use these. Larger views (launchers,
+    // software centres) take the installed icon named by the desktop entry, and any other size
+    // is still drawn when asked for.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
     }
 };
 

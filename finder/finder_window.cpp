@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -26,6 +27,9 @@ namespace {
 // Marks a settings file as ours; a file without it, or with another, is not read.
 const QString FormatKey = QStringLiteral("finder/format");
 constexpr int Format = 1;
+
+constexpr int DividerIndex = 1;
+const QString DividerTitle = QStringLiteral("&Divider");
 
 bool Readable(const QSettings& settings) {
     const QVariant format = settings.value(FormatKey);
@@ -41,14 +45,14 @@ QString DefaultSettingsPath() {
 
 FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWidget* parent)
     : QMainWindow(parent), settingsPath_(settingsPath), files_(files), tabs_(new QTabWidget(this)),
-      network_(new NetworkTab(files)), divider_(new DividerTab(files)),
-      copy_(new QAction(QStringLiteral("&Copy Result"), this)),
+      network_(new NetworkTab(files)), copy_(new QAction(QStringLiteral("&Copy Result"), this)),
       copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
       export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
     setWindowTitle(QStringLiteral("Ohmpair Finder"));
     setObjectName(QStringLiteral("FinderWindow"));
     tabs_->addTab(network_, QStringLiteral("&Network"));
-    tabs_->addTab(divider_, QStringLiteral("&Divider"));
+    // A blank page until the Divider tab is first needed.
+    tabs_->addTab(new QWidget, DividerTitle);
     setCentralWidget(tabs_);
 
     copy_->setShortcut(QKeySequence::Copy);
@@ -73,10 +77,39 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
 
     // The status line counts the results of the tab on view.
     connect(network_, &NetworkTab::ResultsShown, this, &FinderWindow::ShowCount);
-    connect(divider_, &DividerTab::ResultsShown, this, &FinderWindow::ShowCount);
-    connect(tabs_, &QTabWidget::currentChanged, this, &FinderWindow::ShowCount);
+    connect(tabs_, &QTabWidget::currentChanged, this, &FinderWindow::TabChanged);
     resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 72, fontMetrics().height() * 40)));
     RestoreSettings();
+}
+
+DividerTab* FinderWindow::Divider() {
+    if (divider_ != nullptr)
+        return divider_;
+    divider_ = new DividerTab(files_);
+    {
+        // Swapping the page is no change of tab to anyone watching.
+        const QSignalBlocker blocker(tabs_);
+        const bool current = tabs_->currentIndex() == DividerIndex;
+        QWidget* blank = tabs_->widget(DividerIndex);
+        tabs_->removeTab(DividerIndex);
+        delete blank;
+        tabs_->insertTab(DividerIndex, divider_, DividerTitle);
+        if (current)
+            tabs_->setCurrentIndex(DividerIndex);
+    }
+    connect(divider_, &DividerTab::ResultsShown, this, &FinderWindow::ShowCount);
+    if (restoreDivider_) {
+        const QSettings settings(settingsPath_, QSettings::IniFormat);
+        if (Readable(settings))
+            divider_->Restore(settings);
+    }
+    return divider_;
+}
+
+void FinderWindow::TabChanged(int index) {
+    if (index == DividerIndex)
+        Divider();
+    ShowCount();
 }
 
 void FinderWindow::ShowCount() {
@@ -160,10 +193,11 @@ void FinderWindow::RestoreSettings() {
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     bool ok = false;
     const int tab = settings.value(QStringLiteral("window/tab")).toInt(&ok);
+    network_->Restore(settings);
+    // The Divider tab reads its inputs from this file when it is built.
+    restoreDivider_ = true;
     if (ok && tab >= 0 && tab < tabs_->count())
         tabs_->setCurrentIndex(tab);
-    network_->Restore(settings);
-    divider_->Restore(settings);
 }
 
 void FinderWindow::SaveSettings() const {
@@ -181,7 +215,9 @@ void FinderWindow::SaveSettings() const {
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/tab"), tabs_->currentIndex());
     network_->Save(settings);
-    divider_->Save(settings);
+    // A Divider tab never built leaves its stored inputs as they were.
+    if (divider_ != nullptr)
+        divider_->Save(settings);
     settings.sync();
 }
 

@@ -26,7 +26,9 @@ public:
 
     QTabWidget* Tabs() const { return tabs_; }
     NetworkTab* Network() const { return network_; }
-    DividerTab* Divider() const { return divider_; }
+    // The Divider tab, built here on first use (its first showing, or restored settings that
+    // name it) so that a start on the Network tab does not pay for it.
+    DividerTab* Divider();
     QAction* CopyAction() const { return copy_; }
     QAction* CopyTableAction() const { return copyTable_; }
     QAction* ExportAction() const { return export_; }
@@ -51,6 +53,7 @@ protected:
 
 private:
     void RestoreSettings();
+    void TabChanged(int index);
     void ShowCount();
     const ResultTableModel& CurrentModel() const;
     QTableView* CurrentTable() const;
@@ -59,7 +62,9 @@ private:
     FileChooser& files_;
     QTabWidget* tabs_;
     NetworkTab* network_;
-    DividerTab* divider_;
+    DividerTab* divider_ = nullptr; // until first used
+    // Whether the settings file was read at start: a Divider tab built later takes its inputs from it.
+    bool restoreDivider_ = false;
     QAction* copy_;
     QAction* copyTable_;
     QAction* export_;

@@ -76,6 +76,10 @@ FieldReading<ExactDecimal> ReadTolerance(const QString& text) {
 }
 
 FieldReading<std::vector<MicroOhms>> ReadValueList(const QString& text) {
+    // An empty list (the usual case) needs no pattern matching, and so no regular-expression
+    // engine loaded at start-up.
+    if (text.trimmed().isEmpty())
+        return {std::vector<MicroOhms>{}, {}};
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     std::vector<MicroOhms> values;
     // "4.7 kΩ" is one value: a unit sticks to the number before it (through a private-use

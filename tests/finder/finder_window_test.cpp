@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(again.Model().rowCount(), 10);
     }
 
+    void divider_inputs_wait_for_the_tab_and_survive_a_run_without_it() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        QTest::keyClick(session.window.get(), Qt::Key_D, Qt::AltModifier);
+        TypeInto(session.window->Divider()->Ratio()->Edit(), QStringLiteral("1/3"));
+        QTest::keyClick(session.window.get(), Qt::Key_N, Qt::AltModifier);
+        session.window->close();
+        session.window.reset();
+
+        // A run that never opens the Divider tab keeps what was stored for it.
+        QVERIFY(session.Open());
+        QCOMPARE(session.window->Tabs()->currentWidget(), &session.Network());
+        session.window->close();
+        session.window.reset();
+
+        QVERIFY(session.Open());
+        QTest::keyClick(session.window.get(), Qt::Key_D, Qt::AltModifier);
+        DividerTab& tab = *session.window->Divider();
+        QCOMPARE(session.window->Tabs()->currentWidget(), &tab);
+        QCOMPARE(tab.Ratio()->Text(), QStringLiteral("1/3"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().rowCount(), 10);
+    }
+
     void a_stock_file_is_remembered() {
         FinderSession session;
         const QString stock = session.Path(QStringLiteral("stock.txt"));
