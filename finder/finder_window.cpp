@@ -11,7 +11,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QIconEngine>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -31,6 +34,56 @@ constexpr int Format = 1;
 constexpr int DividerIndex = 1;
 const QString DividerTitle = QStringLiteral("&Divider");
 
+// A style's standard icon, read from that style when it is first drawn or measured.
+class LaterIconEngine final : public QIconEngine {
+public:
+    LaterIconEngine(const QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Real().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Real().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new LaterIconEngine(*this); }
+
+private:
+    const QIcon& Real() {
+        if (real_.isNull() && style_ != nullptr)
+            real_ = style_->standardIcon(which_);
+        return real_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QIcon real_;
+};
+
+// A menu bar asks for the icon of its overflow button when it is made, and reading that image
+// loads every image-format plugin there is. The button is seldom shown, so its icon is read
+// when it is.
+class LaterMenuIconStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton)
+            return QIcon(new LaterIconEngine(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 bool Readable(const QSettings& settings) {
     const QVariant format = settings.value(FormatKey);
     return settings.status() == QSettings::NoError && format.toString() == QString::number(Format);
@@ -48,6 +101,9 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
       network_(new NetworkTab(files)), copy_(new QAction(QStringLiteral("&Copy Result"), this)),
       copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
       export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
+    // Wraps whatever style the application runs with, once.
+    if (dynamic_cast<LaterMenuIconStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new LaterMenuIconStyle(QApplication::style()));
     setWindowTitle(QStringLiteral("Ohmpair Finder"));
     setObjectName(QStringLiteral("FinderWindow"));
     tabs_->addTab(network_, QStringLiteral("&Network"));

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 
 namespace ohmpair {
 
@@ -69,7 +70,7 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
     Show({});
 }
 
-bool NetworkTab::Searching() const { return runner_->Busy(); }
+bool NetworkTab::Searching() const { return restoredSearchWaits_ || runner_->Busy(); }
 
 NetworkForm NetworkTab::Form() const {
     NetworkForm form;
@@ -86,6 +87,7 @@ NetworkForm NetworkTab::Form() const {
 }
 
 void NetworkTab::Refresh() {
+    restoredSearchWaits_ = false;
     const NetworkQuery query = ReadNetworkForm(Form());
     target_->SetProblem(query.TargetProblem);
     min_->SetProblem(query.MinProblem);
@@ -163,7 +165,20 @@ void NetworkTab::Restore(const QSettings& settings) {
                          StoredText(settings, group + QStringLiteral("stock")));
         tolerance_->SetHint(DefaultToleranceText(values_->Source()));
     }
-    Refresh();
+    // The window comes up first; the search for what it shows follows its first frame.
+    restoredSearchWaits_ = true;
+    update();
+}
+
+void NetworkTab::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (restoredSearchWaits_)
+        QTimer::singleShot(0, this, &NetworkTab::StartRestoredSearch);
+}
+
+void NetworkTab::StartRestoredSearch() {
+    if (restoredSearchWaits_)
+        Refresh();
 }
 
 } // namespace ohmpair

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QPaintEvent;
 class QSettings;
 class QSpinBox;
 class QTableView;
@@ -62,7 +63,11 @@ signals:
     // New results are on view (possibly none).
     void ResultsShown();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void StartRestoredSearch();
     NetworkForm Form() const;
     void Show(std::vector<NetworkResult> results);
     void SelectionChanged();
@@ -83,6 +88,8 @@ private:
     LatestOnlyRunner* runner_;
     std::vector<NetworkResult> results_;
     double shownTarget_ = 0;
+    // Restored inputs whose search starts once the tab has first been drawn.
+    bool restoredSearchWaits_ = false;
 };
 
 } // namespace ohmpair

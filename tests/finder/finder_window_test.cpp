@@ -11,8 +11,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace ohmpair;
 using namespace ohmpair::testing;
@@ -102,6 +104,21 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(!session.window->WriteCsv(folder));
         QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void the_menu_overflow_button_has_its_arrow() {
+        // Shown only when the menus do not fit; its icon is drawn then.
+        FinderSession session;
+        QVERIFY(session.Open());
+        auto* more = session.window->menuBar()->findChild<QToolButton*>();
+        QVERIFY(more != nullptr);
+        const QImage arrow = more->icon().pixmap(QSize(16, 16)).toImage();
+        QVERIFY(!arrow.isNull());
+        bool drawn = false;
+        for (int y = 0; y < arrow.height() && !drawn; ++y)
+            for (int x = 0; x < arrow.width() && !drawn; ++x)
+                drawn = qAlpha(arrow.pixel(x, y)) != 0;
+        QVERIFY(drawn);
     }
 
     void settings_bring_back_inputs_tab_and_geometry() {
