@@ -86,12 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OHMPAIR_FUZZ_REQUIRE(parsed.What == Action::ShowVersion || result.Out == UsageText());
         return 0;
     case Action::Best:
-        // best reads its own arguments; a refusal is still one line and nothing on stdout.
+    case Action::Divider:
+        // best and divider read their own arguments; a refusal is still one line and nothing on
+        // stdout.
         if (result.ExitStatus == ExitRefused) {
             OHMPAIR_FUZZ_REQUIRE(result.Out.empty());
             OHMPAIR_FUZZ_REQUIRE(IsOneLine(result.Err) && result.Err.starts_with("ohmpair-cli: "));
         } else if (result.ExitStatus == ExitResult) {
-            OHMPAIR_FUZZ_REQUIRE(result.Err.empty() && !result.Out.empty() && result.Out.back() == '\n');
+            // A batch with no input lines answers nothing; anything else answers something.
+            const bool batch = std::ranges::find(arguments, std::string_view("--batch")) != arguments.end();
+            OHMPAIR_FUZZ_REQUIRE(result.Err.empty() && (batch || !result.Out.empty()));
+            OHMPAIR_FUZZ_REQUIRE(result.Out.empty() || result.Out.back() == '\n');
         }
         return 0;
     case Action::Calculate:
