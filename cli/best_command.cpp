@@ -73,11 +73,11 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
     bool targetGiven = false;
     constexpr std::string_view flags[] = {"--json", "--batch"};
     constexpr std::string_view repeatable[] = {"--exclude"};
-    const OptionSpec spec{flags,
-                          [](std::string_view name) {
-                              return IsValueOption(name) || name == "--parts" || name == "--topology";
-                          },
-                          repeatable};
+    const KnownOptions known{flags,
+                             [](std::string_view name) {
+                                 return IsValueOption(name) || name == "--parts" || name == "--topology";
+                             },
+                             repeatable};
     const auto positional = [&](std::string_view argument) -> std::string {
         if (targetGiven)
             return Cat({"unexpected argument ", Quoted(argument), "; TARGET is already given"});
@@ -113,7 +113,7 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
         return error;
     };
     bool help = false;
-    if (const std::string problem = ScanArguments(arguments, spec, positional, option, help);
+    if (const std::string problem = ScanArguments(arguments, known, positional, option, help);
         !problem.empty())
         return Refused({problem});
     if (help) {

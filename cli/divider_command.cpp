@@ -201,12 +201,12 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
     constexpr std::string_view repeatable[] = {"--exclude"};
     constexpr std::string_view own[] = {"--vin",       "--vout",      "--vref",       "--parts-per-leg",
                                         "--total-min", "--total-max", "--max-current"};
-    const OptionSpec spec{flags,
-                          [&own](std::string_view name) {
-                              return IsValueOption(name) ||
-                                     std::find(std::begin(own), std::end(own), name) != std::end(own);
-                          },
-                          repeatable};
+    const KnownOptions known{flags,
+                             [&own](std::string_view name) {
+                                 return IsValueOption(name) ||
+                                        std::find(std::begin(own), std::end(own), name) != std::end(own);
+                             },
+                             repeatable};
     const auto positional = [&](std::string_view argument) -> std::string {
         if (ratio)
             return Cat({"unexpected argument ", Quoted(argument), "; RATIO is already given"});
@@ -249,7 +249,7 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
         return error;
     };
     bool help = false;
-    if (const std::string problem = ScanArguments(arguments, spec, positional, option, help);
+    if (const std::string problem = ScanArguments(arguments, known, positional, option, help);
         !problem.empty())
         return Refused({problem});
     if (help) {

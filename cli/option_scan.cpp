@@ -9,7 +9,7 @@
 
 namespace ohmpair::cli {
 
-std::string ScanArguments(std::span<const std::string_view> arguments, const OptionSpec& spec,
+std::string ScanArguments(std::span<const std::string_view> arguments, const KnownOptions& known,
                           const PositionalHandler& positional, const OptionHandler& option, bool& help) {
     help = false;
     const auto listed = [](std::span<const std::string_view> names, std::string_view name) {
@@ -29,10 +29,10 @@ std::string ScanArguments(std::span<const std::string_view> arguments, const Opt
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const bool flag = listed(spec.Flags, name);
-        if (!flag && !spec.TakesValue(name))
+        const bool flag = listed(known.Flags, name);
+        if (!flag && !known.TakesValue(name))
             return Cat({"unknown option ", Quoted(argument)});
-        if (!listed(spec.Repeatable, name)) {
+        if (!listed(known.Repeatable, name)) {
             if (listed(seen, name))
                 return Cat({"option ", Quoted(name), " is given more than once"});
             seen.push_back(name);

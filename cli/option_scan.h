@@ -10,7 +10,7 @@
 
 namespace ohmpair::cli {
 
-struct OptionSpec {
+struct KnownOptions {
     std::span<const std::string_view> Flags;          // options without a value: --json
     std::function<bool(std::string_view)> TakesValue; // options with one
     std::span<const std::string_view> Repeatable;     // options that may be given again
@@ -22,7 +22,7 @@ using OptionHandler = std::function<std::string(std::string_view name, std::stri
 
 // Hands every argument to its handler (a flag with an empty value) and returns the first
 // problem from the left, or empty. --help anywhere stops the scan with help set.
-std::string ScanArguments(std::span<const std::string_view> arguments, const OptionSpec& spec,
+std::string ScanArguments(std::span<const std::string_view> arguments, const KnownOptions& known,
                           const PositionalHandler& positional, const OptionHandler& option, bool& help);
 
 } // namespace ohmpair::cli
