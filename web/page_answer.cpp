@@ -5,6 +5,7 @@
 #include "json_text.h"
 #include "network_text.h"
 #include "shortest_text.h"
+#include "table_text.h"
 #include "value_options.h"
 #include "value_set.h"
 
@@ -18,16 +19,8 @@
 namespace ohmpair::web {
 namespace {
 
+using cli::Cat;
 using cli::JsonString;
-
-// Pieces joined into one string (GCC 12 warns wrongly about long chains of string +).
-std::string Cat(std::initializer_list<std::string_view> pieces) {
-    std::string text;
-    for (const std::string_view piece : pieces) {
-        text += piece;
-    }
-    return text;
-}
 
 // The page lists the ten best.
 constexpr std::string_view TopArgument = "--top=10";
