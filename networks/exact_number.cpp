@@ -322,26 +322,26 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
     const std::size_t numeratorBits = value.Numerator.BitLength();
     const std::size_t denominatorBits = value.Denominator.BitLength();
     if (numeratorBits <= 128 && denominatorBits + 56 <= 128) {
-        // The same comparison in 128 bits; a side that would need more is the larger one.
-        const Wide numerator = ToWide(value.Numerator);
-        const Wide scaled = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
+        // The same comparison in 128 bits. Two sides of different bit lengths are ordered by them;
+        // equal lengths beyond 128 bits are left to the big numbers below.
+        Wide left = ToWide(value.Numerator);
+        Wide right = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
         const auto bitsOf = [](Wide w) -> int {
             const auto top = static_cast<std::uint64_t>(w >> 64);
             return static_cast<int>(top != 0 ? 64 + std::bit_width(top)
                                              : std::bit_width(static_cast<std::uint64_t>(w)));
         };
-        Wide left = numerator;
-        Wide right = scaled;
-        if (power >= 0) {
-            if (bitsOf(right) + power > 127)
-                return -1;
-            right <<= power;
-        } else {
-            if (bitsOf(left) - power > 127)
-                return 1;
-            left <<= -power;
+        const int leftBits = bitsOf(left) + std::max(0, -power);
+        const int rightBits = bitsOf(right) + std::max(0, power);
+        if (leftBits != rightBits)
+            return leftBits < rightBits ? -1 : 1;
+        if (leftBits <= 128) {
+            if (power >= 0)
+                right <<= power;
+            else
+                left <<= -power;
+            return left < right ? -1 : (left > right ? 1 : 0);
         }
-        return left < right ? -1 : (left > right ? 1 : 0);
     }
     BigUnsigned left = value.Numerator;
     BigUnsigned right = value.Denominator * BigUnsigned(lowWhole + highWhole);

@@ -95,6 +95,19 @@ TEST(NearestDouble, rounds_fractions_correctly) {
         EXPECT_EQ(NearestDouble({BigUnsigned(numerator), BigUnsigned::PowerOfTen(power)}), expected)
             << numerator << "e-" << power;
     }
+    // Numerators up to 2^128 and beyond over small powers of ten: the 128-bit comparison must order
+    // sides whose lengths only just differ.
+    std::uniform_int_distribution<unsigned> smallPlaces(0, 21);
+    std::uniform_int_distribution<unsigned> shift(0, 66);
+    for (int i = 0; i < 2000; ++i) {
+        const BigUnsigned numerator = ((BigUnsigned(random()) << 64) + BigUnsigned(random())) >> shift(random)
+                                                                                                     << 2;
+        const unsigned power = smallPlaces(random);
+        const std::string decimal = numerator.ToDecimal();
+        const double expected = std::strtod((decimal + "e-" + std::to_string(power)).c_str(), nullptr);
+        EXPECT_EQ(NearestDouble({numerator, BigUnsigned::PowerOfTen(power)}), expected)
+            << decimal << "e-" << power;
+    }
     // Exactly halfway between two doubles: ties go to the even one.
     const BigUnsigned twoTo53 = BigUnsigned(1) << 53;
     EXPECT_EQ(NearestDouble({twoTo53 + BigUnsigned(1), BigUnsigned(1)}), 9007199254740992.0);
