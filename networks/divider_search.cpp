@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <queue>
 #include <utility>
@@ -90,12 +91,15 @@ Network LegNetwork(const Leg& leg, const ValueSet& set) {
     return network;
 }
 
+int Parts(const Leg& leg) { return leg.Code == -1 ? 1 : 2; }
+
 bool ExactInDouble(const Leg& leg) { return leg.Code >= -1; }
 
-// The legs by value: spread over blocks of value by the bits of their doubles
-// (which order positive doubles as their values), then each block sorted where it fits the
-// cache. Much faster than one sort of the whole table, which no cache holds.
-std::vector<Leg> SortedByValue(const std::vector<Leg>& legs) {
+// The legs by value. Positive doubles order as their bits, so the legs are sorted by the top
+// 30 bits of their distance from the lowest, least significant ten bits first: three stable
+// passes, each through a thousand counters that stay in the cache. Legs whose keys are equal
+// lie within a millionth of a percent of one another; each such run is sorted at the end.
+std::vector<Leg> SortedByValue(std::vector<Leg> legs) {
     if (legs.size() < 2)
         return legs;
     const auto bits = [](const Leg& leg) { return DoubleBits(leg.Value); };
@@ -105,30 +109,46 @@ std::vector<Leg> SortedByValue(const std::vector<Leg>& legs) {
         lowest = std::min(lowest, bits(leg));
         highest = std::max(highest, bits(leg));
     }
-    // About 8 legs a block on average; blocks much finer make the spreading miss the cache.
-    const std::size_t blocks = std::max<std::size_t>(1, legs.size() / 8);
+    constexpr unsigned digitBits = 10;
+    constexpr unsigned passes = 3;
+    constexpr std::size_t radix = std::size_t{1} << digitBits;
     unsigned shift = 0;
-    while (((highest - lowest) >> shift) >= blocks)
+    while (((highest - lowest) >> shift) >> (digitBits * passes) != 0)
         ++shift;
-    // A block's number is below blocks, so it fits a size_t on a 32-bit target too.
-    const auto block = [&](const Leg& leg) {
-        return static_cast<std::size_t>((bits(leg) - lowest) >> shift);
+    const auto key = [&](const Leg& leg) {
+        return static_cast<std::uint32_t>((bits(leg) - lowest) >> shift);
     };
-    std::vector<std::size_t> starts(static_cast<std::size_t>((highest - lowest) >> shift) + 2, 0);
-    for (const Leg& leg : legs)
-        ++starts[block(leg) + 1];
-    for (std::size_t b = 1; b < starts.size(); ++b)
-        starts[b] += starts[b - 1];
-    std::vector<Leg> sorted(legs.size());
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (const Leg& leg : legs)
-        sorted[next[block(leg)]++] = leg;
-    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-        const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b]);
-        const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
-        std::sort(begin, end, [](const Leg& x, const Leg& y) { return x.Value < y.Value; });
+    std::vector<std::uint32_t> counts(passes * radix, 0);
+    for (const Leg& leg : legs) {
+        const std::uint32_t k = key(leg);
+        for (unsigned pass = 0; pass < passes; ++pass)
+            ++counts[pass * radix + ((k >> (pass * digitBits)) & (radix - 1))];
     }
-    return sorted;
+    std::vector<Leg> other(legs.size());
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        const auto next = counts.begin() + static_cast<std::ptrdiff_t>(pass * radix);
+        std::exclusive_scan(next, next + static_cast<std::ptrdiff_t>(radix), next, std::uint32_t{0});
+        for (const Leg& leg : legs)
+            other[next[(key(leg) >> (pass * digitBits)) & (radix - 1)]++] = leg;
+        legs.swap(other);
+    }
+    // Only legs of one key can still be out of order: sort each run of a key where it is.
+    const auto byValue = [](const Leg& x, const Leg& y) { return x.Value < y.Value; };
+    for (std::size_t k = 1; k < legs.size(); ++k) {
+        if (legs[k].Value >= legs[k - 1].Value)
+            continue;
+        const std::uint32_t runKey = key(legs[k]);
+        std::size_t begin = k - 1;
+        while (begin > 0 && key(legs[begin - 1]) == runKey)
+            --begin;
+        std::size_t end = k + 1;
+        while (end < legs.size() && key(legs[end]) == runKey)
+            ++end;
+        std::sort(legs.begin() + static_cast<std::ptrdiff_t>(begin),
+                  legs.begin() + static_cast<std::ptrdiff_t>(end), byValue);
+        k = end - 1;
+    }
+    return legs;
 }
 
 // Every leg network of the set whose value does not exceed maxLeg (micro-ohms), by value.
@@ -167,7 +187,7 @@ std::vector<Leg> LegTable(const ValueSet& set, int partsPerLeg, double maxLeg) {
                 legs.push_back(MakeLeg(parallel, Topology::Parallel, i, j));
         }
     }
-    return SortedByValue(legs);
+    return SortedByValue(std::move(legs));
 }
 
 // The search's fixed inputs, exact and in double.
@@ -292,37 +312,53 @@ private:
                 --low;
             while (high > 0 && V(high - 1) > highTotal - b)
                 --high;
-            if (low >= high || clamped == (wanted >= low && wanted <= high))
+            if (low >= high || clamped == (wanted >= low && wanted <= high) || !CanEnter(bottom))
                 continue;
             Walk(bottom, low, high, std::clamp(wanted, low, high));
         }
     }
 
-    // The ratio falls as the top leg grows: each side ends at the first divider beyond r that
-    // cannot enter.
+    // Once the list holds its number of exact hits, only a hit of no more resistors than its
+    // last can still enter; a bottom leg of two resistors makes at least three.
+    bool CanEnter(std::size_t bottom) const {
+        return hits_.size() < top_ || Parts(legs_[bottom]) + 1 <= hitParts_;
+    }
+
+    int PartsOf(const Candidate& c) const {
+        return Parts(legs_[static_cast<std::size_t>(c.Top)]) +
+               Parts(legs_[static_cast<std::size_t>(c.Bottom)]);
+    }
+
+    // The ratio falls as the top leg grows, so the tops whose dividers the list can still admit
+    // lie between two multiples of the bottom; each side of the walk ends at its bound.
     void Walk(std::size_t bottom, std::size_t low, std::size_t high, std::size_t start) {
         const double b = V(bottom);
+        for (std::size_t x = start; x < high && V(x) <= b * topsUpTo_; ++x) {
+            const double total = V(x) + b;
+            const double ratio = b / total;
+            if (Admits(ratio))
+                Offer(x, bottom, ratio, total);
+        }
+        for (std::size_t x = start; x-- > low && V(x) >= b * topsFrom_;) {
+            const double total = V(x) + b;
+            const double ratio = b / total;
+            if (Admits(ratio))
+                Offer(x, bottom, ratio, total);
+        }
+    }
+
+    // The bounds of the walk for the list's present limit L: a divider is admitted only with a
+    // ratio within L plus its slack of r, so with a top between B / (r + L') - B and
+    // B / (r - L') - B, L' = L with twice that slack. The roundings of B / (T + B) and of the
+    // bounds are each a few units in the last place of T + B; the bounds give way by a
+    // millionth of a millionth of it.
+    void SetLimit(double limit) {
+        limit_ = limit;
         const double r = basis_.RatioApprox;
-        for (std::size_t x = start; x < high; ++x) {
-            const double total = V(x) + b;
-            const double ratio = b / total;
-            if (!Admits(ratio)) {
-                if (ratio <= r)
-                    break;
-                continue;
-            }
-            Offer(x, bottom, ratio, total);
-        }
-        for (std::size_t x = start; x-- > low;) {
-            const double total = V(x) + b;
-            const double ratio = b / total;
-            if (!Admits(ratio)) {
-                if (ratio >= r)
-                    break;
-                continue;
-            }
-            Offer(x, bottom, ratio, total);
-        }
+        const double reach = limit + 2 * SlackFactor * (2 * r + limit);
+        constexpr double widen = 1e-12;
+        topsFrom_ = (1 - widen) / (r + reach) - 1;
+        topsUpTo_ = r - reach > 0 ? (1 + widen) / (r - reach) - 1 : Infinity;
     }
 
     // The pieces both legs use together fit the counts.
@@ -371,8 +407,8 @@ public:
         const Leg& ab = legs_[static_cast<std::size_t>(a.Bottom)];
         const Leg& bt = legs_[static_cast<std::size_t>(b.Top)];
         const Leg& bb = legs_[static_cast<std::size_t>(b.Bottom)];
-        const int aParts = PartCount(KindOf(at)) + PartCount(KindOf(ab));
-        const int bParts = PartCount(KindOf(bt)) + PartCount(KindOf(bb));
+        const int aParts = PartsOf(a);
+        const int bParts = PartsOf(b);
         if (aParts != bParts)
             return aParts < bParts;
         const bool exactTotals =
@@ -403,6 +439,9 @@ public:
 
 private:
     void Offer(std::size_t top, std::size_t bottom, double ratio, double total) {
+        // A full list of exact hits takes no divider of more resistors than its last.
+        if (hits_.size() >= top_ && Parts(legs_[top]) + Parts(legs_[bottom]) > hitParts_)
+            return;
         if (!Fits(legs_[top], legs_[bottom]) || !InTotalRange(top, bottom, total))
             return;
         Candidate candidate;
@@ -430,13 +469,15 @@ private:
             hits_.insert(place, candidate);
             if (hits_.size() > top_)
                 hits_.pop_back();
+            if (hits_.size() == top_)
+                hitParts_ = PartsOf(hits_.back());
         }
         kept_.push_back(candidate);
         uppers_.push(candidate.Hit ? 0.0 : candidate.Distance + slack);
         if (uppers_.size() > top_)
             uppers_.pop();
         if (uppers_.size() == top_)
-            limit_ = uppers_.top();
+            SetLimit(uppers_.top());
         if (kept_.size() >= pruneAt_) {
             Prune();
             // Ties can keep many; prune again only when the list has doubled since.
@@ -459,8 +500,11 @@ private:
     std::vector<Leg> legs_;
     bool limitedCounts_ = false;
     double limit_ = Infinity;
+    double topsFrom_ = -Infinity; // the walk's bounds for limit_, as multiples of the bottom
+    double topsUpTo_ = Infinity;
     std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
     std::vector<Candidate> hits_;        // the best top_ proven exact hits, in tie order
+    int hitParts_ = 0;                   // the resistors of the last of them, once there are top_
     std::vector<Candidate> kept_;
     std::size_t pruneAt_ = 4096;
 };
