@@ -6,9 +6,13 @@
 // For each configuration the worst ratio is found first: a sweep of ratios (3 significant
 // digits, spread evenly from 0.01 to 0.99) each timed as the fastest of three searches, the
 // slowest of them kept; the search is then timed on that ratio and on the whole sweep. The
-// brute force of every pair of legs takes minutes for two resistors a leg over E96's full
-// range (about 450,000 legs, 2 x 10^11 pairs), so for two a leg it is timed, beside the
-// search, over E96 from 100 Ω to 10 kΩ, where its cost per pair is the same.
+// brute force of every pair of legs is timed once on the same ratio. For two resistors a leg
+// over E96's full range (about 450,000 legs, 2 x 10^11 pairs) that takes about ten minutes,
+// most of the whole run; without it (Google Benchmark's negative filter):
+//
+//   ./build/bench/divider_bench --benchmark_filter=-BruteForce/E96_two_a_leg/
+//
+// E96 from 100 Ω to 10 kΩ gives the same comparison in seconds.
 #include "divider_brute_force.h"
 #include "divider_search.h"
 
@@ -129,6 +133,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DividerSearch/E96_two_a_leg/sweep_of_99", Sweep, e96Two)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BruteForce/E96_two_a_leg/worst_ratio", BruteForce, e96Two, worstTwo)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("DividerSearch/E96_two_a_leg_100R_to_10k/worst_ratio", Search, e96TwoSmall,
                                  worstSmall)
         ->Unit(benchmark::kMillisecond);
