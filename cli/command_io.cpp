@@ -23,7 +23,7 @@ std::string_view TrimLine(std::string_view line) {
 
 } // namespace
 
-std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+std::optional<std::string> ReadFile(const std::string& path, std::size_t largest, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = std::strerror(errno);
@@ -32,12 +32,16 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
     std::string text;
     char buffer[65536];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (text.size() <= largest && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
+    const int failure = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
-    if (failed) {
-        error = "read error";
+    if (text.size() > largest) {
+        error = Cat({"larger than ", std::to_string(largest / 1024), " KiB"});
+        return std::nullopt;
+    }
+    if (failure != 0) {
+        error = std::strerror(failure);
         return std::nullopt;
     }
     return text;
@@ -55,7 +59,7 @@ std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::strin
     std::optional<std::string> stockText;
     if (!options.StockPath.empty()) {
         std::string reason;
-        stockText = ReadFile(options.StockPath, reason);
+        stockText = ReadFile(options.StockPath, LargestStockText, reason);
         if (!stockText) {
             failure = Refuse(
                 Cat({"ohmpair-cli: cannot read stock file ", Quoted(options.StockPath), ": ", reason}));

@@ -13,8 +13,9 @@
 
 namespace ohmpair::cli {
 
-// The whole file as bytes; nothing, with the reason in error, when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+// The whole file as bytes; nothing, with the reason in error, when it cannot be read or
+// holds more than largest bytes.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t largest, std::string& error);
 
 // Exit status 2 and the message, with its line feed, for stderr.
 RunResult Refuse(std::string message);

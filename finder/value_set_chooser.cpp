@@ -20,9 +20,6 @@ constexpr Series AllSeries[] = {Series::E3,  Series::E6,  Series::E12, Series::E
                                 Series::E48, Series::E96, Series::E192};
 const QString StockItem = QStringLiteral("stock");
 
-// A stock list is a few hundred lines; anything far bigger is not one.
-constexpr qint64 LargestStockFile = 4 * 1024 * 1024;
-
 } // namespace
 
 ValueSetChooser::ValueSetChooser(FileChooser& files, QWidget* parent)
@@ -124,10 +121,10 @@ void ValueSetChooser::LoadStock(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         problem =
             QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    else if (file.size() > LargestStockFile)
+    else if (const QByteArray text = file.read(static_cast<qint64>(LargestStockText) + 1);
+             text.size() > static_cast<qsizetype>(LargestStockText))
         problem = QStringLiteral("%1 is too big for a stock list").arg(QDir::toNativeSeparators(path));
     else {
-        const QByteArray text = file.readAll();
         reading = ReadStock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         if (reading.ErrorLine != 0)
             problem = QStringLiteral("Line %1: %2").arg(reading.ErrorLine).arg(ToQString(reading.Error));

@@ -69,6 +69,10 @@ struct StockReading {
     std::string Error;               // what is wrong with that line, for a message
 };
 
+// A stock list is a few hundred lines; a text far bigger than this is not one, and a reader
+// stops there (a device or a pipe that never ends is refused, not read for ever).
+inline constexpr std::size_t LargestStockText = 4 * 1024 * 1024;
+
 // A stock list as text (the caller reads the file, or takes pasted text). One value per
 // line in the value forms of ReadExactValue (4k7, 4.7e3, 0R47, "4.7 kΩ"), optionally
 // followed by blanks and a whole count of pieces (4k7 2); a value without a count is

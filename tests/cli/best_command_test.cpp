@@ -241,12 +241,25 @@ TEST_F(StockFile, an_empty_stock_finds_nothing) {
     EXPECT_EQ(result.Err, "ohmpair-cli: no network: the stock has no values left in the range\n");
 }
 
-TEST(BestRun, a_missing_stock_file_is_refused) {
-    ScriptedLines input({});
-    RecordedWrites output;
-    const RunResult result = RunWith({"5k", "--stock", "/nonexistent/stock.txt"}, input, output);
-    EXPECT_EQ(result.ExitStatus, ExitRefused);
-    EXPECT_EQ(result.Err.rfind("ohmpair-cli: cannot read stock file '/nonexistent/stock.txt': ", 0), 0U);
+TEST_F(StockFile, an_unreadable_or_endless_stock_file_is_refused) {
+    const std::string tooBig = Write(std::string(LargestStockText + 1, '\n'));
+    const struct {
+        std::string path;
+        std::string reason;
+    } rows[] = {
+        {"/nonexistent/stock.txt", "No such file or directory"},
+        {"/", "Is a directory"},
+        {"/dev/zero", "larger than 4096 KiB"}, // never ends: read up to the limit, no further
+        {tooBig, "larger than 4096 KiB"},
+    };
+    for (const auto& row : rows) {
+        ScriptedLines input({});
+        RecordedWrites output;
+        const RunResult result = RunWith({"5k", "--stock", row.path}, input, output);
+        EXPECT_EQ(result.ExitStatus, ExitRefused) << row.path;
+        EXPECT_EQ(result.Err, "ohmpair-cli: cannot read stock file '" + row.path + "': " + row.reason + "\n");
+        EXPECT_EQ(result.Out, "") << row.path;
+    }
 }
 
 TEST(BestRun, the_table_lists_rank_network_and_figures) {

@@ -223,15 +223,24 @@ private slots:
                 ShownNetworks(tab).contains(QStringLiteral("1k ‖ 2k2")));
     }
 
-    void a_missing_stock_file_is_reported() {
+    void a_missing_or_endless_stock_file_is_reported_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << QStringLiteral("gone.txt") << QStringLiteral("Cannot read");
+        // A device that never ends is read up to the limit of a stock list, no further.
+        QTest::newRow("endless") << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero is too big");
+    }
+
+    void a_missing_or_endless_stock_file_is_reported() {
+        QFETCH(QString, file);
+        QFETCH(QString, problem);
         FinderSession session;
-        session.files.stockPath = session.Path(QStringLiteral("gone.txt"));
+        session.files.stockPath = file.startsWith(u'/') ? file : session.Path(file);
         QVERIFY(session.Open());
         NetworkTab& tab = session.Network();
         tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
-        QVERIFY2(tab.ValueSet()->Problem().startsWith(QStringLiteral("Cannot read")),
-                 qPrintable(tab.ValueSet()->Problem()));
+        QVERIFY2(tab.ValueSet()->Problem().startsWith(problem), qPrintable(tab.ValueSet()->Problem()));
     }
 
     void arrows_select_and_draw_another_result() {
