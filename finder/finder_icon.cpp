@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <vector>
 
 namespace ohmpair {
 
@@ -47,17 +48,18 @@ QImage FinderIconImage(int size) {
 namespace {
 
 // Draws the icon at whatever size is asked, when it is asked: nothing is drawn or kept at
-// start-up that the window manager never requests.
+// start-up that the window manager never requests. A size drawn once is kept, since a window
+// hands its icon to the window manager more than once as it is created.
 class DrawnIconEngine final : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         const int size = std::min(rect.width(), rect.height());
-        painter->drawImage(QRect(rect.topLeft(), QSize(size, size)), FinderIconImage(size));
+        painter->drawImage(QRect(rect.topLeft(), QSize(size, size)), Image(size));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return QPixmap::fromImage(FinderIconImage(std::max(1, std::min(size.width(), size.height()))));
+        return QPixmap::fromImage(Image(std::max(1, std::min(size.width(), size.height()))));
     }
-    QIconEngine* clone() const override { return new DrawnIconEngine; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
     // The sizes a window's own icon is handed to the window manager in, every one drawn when
     // the window is created: title bars and task lists use these. Larger views (launchers,
     // software centres) take the installed icon named by the desktop entry, and any other size
@@ -65,6 +67,20 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
     }
+
+private:
+    const QImage& Image(int size) {
+        for (const QImage& drawn : drawn_)
+            if (drawn.width() == size)
+                return drawn;
+        // Only the few sizes of the window's own icon are ever asked for more than once.
+        if (drawn_.size() >= 8)
+            drawn_.clear();
+        drawn_.push_back(FinderIconImage(size));
+        return drawn_.back();
+    }
+
+    std::vector<QImage> drawn_;
 };
 
 } // namespace

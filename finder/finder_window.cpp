@@ -97,13 +97,16 @@ QString DefaultSettingsPath() {
 }
 
 FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWidget* parent)
-    : QMainWindow(parent), settingsPath_(settingsPath), files_(files), tabs_(new QTabWidget(this)),
-      network_(new NetworkTab(files)), copy_(new QAction(QStringLiteral("&Copy Result"), this)),
+    : QMainWindow(parent), settingsPath_(settingsPath), files_(files),
+      copy_(new QAction(QStringLiteral("&Copy Result"), this)),
       copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
       export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
-    // Wraps whatever style the application runs with, once.
+    // Wraps whatever style the application runs with, once, before any widget is polished
+    // with it: a change of style later repolishes every widget there is.
     if (dynamic_cast<LaterMenuIconStyle*>(QApplication::style()) == nullptr)
         QApplication::setStyle(new LaterMenuIconStyle(QApplication::style()));
+    tabs_ = new QTabWidget(this);
+    network_ = new NetworkTab(files);
     setWindowTitle(QStringLiteral("Ohmpair Finder"));
     setObjectName(QStringLiteral("FinderWindow"));
     tabs_->addTab(network_, QStringLiteral("&Network"));

@@ -60,8 +60,8 @@ private:
 
     QString settingsPath_;
     FileChooser& files_;
-    QTabWidget* tabs_;
-    NetworkTab* network_;
+    QTabWidget* tabs_ = nullptr;
+    NetworkTab* network_ = nullptr;
     DividerTab* divider_ = nullptr; // until first used
     // Whether the settings file was read at start: a Divider tab built later takes its inputs from it.
     bool restoreDivider_ = false;
