@@ -59,8 +59,7 @@ DividerTab::DividerTab(FileChooser& files, QWidget* parent)
     AddFormRow(form, QStringLiteral("To&lerance:"), tolerance_, tolerance_->Edit());
     AddFormRow(form, QStringLiteral("&Show:"), count_, count_);
 
-    table_->setModel(model_);
-    SetUpResultsTable(table_, QStringLiteral("Dividers"));
+    SetUpResultsTable(table_, model_, QStringLiteral("Dividers"));
     LayOutTab(this, inputs, table_, schematic_, band_);
     ShowFieldsFor();
 

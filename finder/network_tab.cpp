@@ -49,8 +49,7 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
     AddFormRow(form, QStringLiteral("Excl&ude:"), excluded_, excluded_->Edit());
     AddFormRow(form, QStringLiteral("&Show:"), count_, count_);
 
-    table_->setModel(model_);
-    SetUpResultsTable(table_, QStringLiteral("Networks"));
+    SetUpResultsTable(table_, model_, QStringLiteral("Networks"));
 
     LayOutTab(this, inputs, table_, schematic_, band_);
 

@@ -6,10 +6,38 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ohmpair {
+namespace {
+
+// Column titles measured in the header's own font. QHeaderView measures them in bold, for the
+// sections it highlights as a whole column is selected; this one highlights none, as whole
+// rows are what the table selects, and a bold measure would load a second face of the font
+// before the window is first shown.
+class ResultsHeader final : public QHeaderView {
+public:
+    explicit ResultsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.fontMetrics = fontMetrics();
+        if (model() != nullptr)
+            option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+} // namespace
 
 void AddFormRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* focus) {
     auto* text = new QLabel(label, form->parentWidget());
@@ -17,7 +45,10 @@ void AddFormRow(QFormLayout* form, const QString& label, QWidget* field, QWidget
     form->addRow(text, field);
 }
 
-void SetUpResultsTable(QTableView* table, const QString& name) {
+void SetUpResultsTable(QTableView* table, QAbstractItemModel* model, const QString& name) {
+    // The header first: the model's titles are measured as it is set.
+    table->setHorizontalHeader(new ResultsHeader(table));
+    table->setModel(model);
     table->setAccessibleName(name);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

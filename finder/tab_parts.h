@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QFormLayout;
 class QSettings;
 class QSpinBox;
@@ -15,8 +16,9 @@ namespace ohmpair {
 // Adds "label" with `field` to the form; the label's access key moves to `focus`.
 void AddFormRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* focus);
 
-// A read-only table of whole rows, one selected at a time, navigable by the arrow keys.
-void SetUpResultsTable(QTableView* table, const QString& name);
+// A read-only table of whole rows of the model, one selected at a time, navigable by the
+// arrow keys.
+void SetUpResultsTable(QTableView* table, QAbstractItemModel* model, const QString& name);
 
 // How many results to list: 1 to 100, 10 at first.
 void SetUpCountBox(QSpinBox* count);

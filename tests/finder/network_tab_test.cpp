@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
@@ -108,6 +109,23 @@ private slots:
         QCOMPARE(tab.Model().index(0, 1).data().toString(), QStringLiteral("4k7"));
         QCOMPARE(tab.Model().index(0, 3).data().toString(), QStringLiteral("exact"));
         QVERIFY(tab.Model().index(0, 3).data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    void column_titles_fit_and_stay_plain_when_a_row_is_selected() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("4k7"));
+        QVERIFY(WaitForResults(tab));
+        tab.Table()->selectRow(0);
+        QHeaderView* header = tab.Table()->horizontalHeader();
+        // Whole rows are selected, so no title turns bold and the plain measure holds.
+        QVERIFY(!header->highlightSections());
+        for (int column = 0; column < tab.Model().columnCount(); ++column) {
+            const QString title = tab.Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title),
+                     qPrintable(title));
+        }
     }
 
     void an_unreadable_value_marks_its_field_and_keeps_the_results_data() {
