@@ -229,6 +229,12 @@ ExactDivider MakeExact(const Network& top, const Network& bottom) {
     return exact;
 }
 
+class Search;
+
+// The candidates in their exact order; only the first `keep` of them are kept.
+void OrderExactly(std::vector<Candidate>& candidates, const Search& search, const ValueSet& set,
+                  const Basis& basis, std::size_t keep);
+
 class Search {
 public:
     Search(const DividerRequest& request, const ValueSet& set, const Basis& basis)
@@ -492,6 +498,11 @@ private:
                 return !c.Hit || TieLess(hits_.back(), c);
             return !c.Hit && c.Distance - Slack(c.Ratio) > limit_;
         });
+        // Many left means many dividers at one distance that doubles cannot tell apart (a ratio a
+        // hair from one that hundreds of thousands of dividers meet exactly). Whatever has top_
+        // others before it in the exact order can never be listed: keep only the first top_.
+        if (kept_.size() > PruneExactlyAbove)
+            OrderExactly(kept_, *this, set_, basis_, top_);
     }
 
     const ValueSet& set_;
@@ -507,12 +518,14 @@ private:
     int hitParts_ = 0;                   // the resistors of the last of them, once there are top_
     std::vector<Candidate> kept_;
     std::size_t pruneAt_ = 4096;
+    static constexpr std::size_t PruneExactlyAbove = 1024;
 };
 
 // The candidates in their exact order: by double distance, then every run of distances too
-// close for doubles to tell apart re-ordered by exact fractions.
+// close for doubles to tell apart re-ordered by exact fractions. Runs that start beyond `keep`
+// are left as they are, and cut off.
 void OrderExactly(std::vector<Candidate>& candidates, const Search& search, const ValueSet& set,
-                  const Basis& basis) {
+                  const Basis& basis, std::size_t keep) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
     const auto slack = [&basis](const Candidate& c) {
@@ -523,7 +536,7 @@ void OrderExactly(std::vector<Candidate>& candidates, const Search& search, cons
         widest = std::max(widest, slack(candidate));
     const Fraction& r = basis.Ratio;
     std::size_t begin = 0;
-    while (begin < candidates.size()) {
+    while (begin < candidates.size() && begin < keep) {
         std::size_t end = begin + 1;
         while (end < candidates.size() &&
                candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
@@ -536,6 +549,7 @@ void OrderExactly(std::vector<Candidate>& candidates, const Search& search, cons
                 BigUnsigned Sum;
             };
             std::vector<Entry> run;
+            run.reserve(end - begin);
             for (std::size_t c = begin; c < end; ++c) {
                 const Candidate& candidate = candidates[c];
                 const ExactDivider exact =
@@ -559,6 +573,8 @@ void OrderExactly(std::vector<Candidate>& candidates, const Search& search, cons
         }
         begin = end;
     }
+    if (candidates.size() > keep)
+        candidates.resize(keep);
 }
 
 // What every result's figures share, exactly.
@@ -761,7 +777,7 @@ std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, con
 
     Search search(request, set, basis);
     std::vector<Candidate> candidates = search.Take();
-    OrderExactly(candidates, search, set, basis);
+    OrderExactly(candidates, search, set, basis, request.Top);
 
     FigureBasis figureBasis;
     figureBasis.Ratio = request.Ratio;

@@ -1,6 +1,7 @@
 // The divider search against the brute-force oracle: the same dividers in the same order,
 // ties included, for ratios from a fixed seed (short and long decimals, small fractions with
-// many exact ties, exact ratios of dividers the set can make, ratios near 0 and 1), with
+// many exact ties and ratios a hair off them, exact ratios of dividers the set can make, ratios
+// near 0 and 1), with
 // and without a total range, over unlimited series and stock with counts.
 #include "divider_brute_force.h"
 #include "divider_search.h"
@@ -56,9 +57,13 @@ struct RatioCase {
     Fraction Value;
 };
 
+// The ratios every row compares besides its random ones.
+constexpr int FixedRatios = 8;
+
 std::vector<RatioCase> Ratios(int count, const std::vector<Network>& legs, std::mt19937_64& random) {
     std::vector<RatioCase> ratios;
-    for (const char* fixed : {"0.275", "0.5", "0.001", "0.999"})
+    // A hair off 1/2 and 1/4, every divider that meets those exactly lies at one distance.
+    for (const char* fixed : {"0.275", "0.5", "0.001", "0.999", "0.5000000000001", "0.2499999999999"})
         ratios.push_back({fixed, Ratio(fixed, "1")});
     ratios.push_back({"8/33", Ratio("8", "33")});
     ratios.push_back({"1/3", Ratio("1", "3")});
@@ -142,7 +147,7 @@ TEST_P(DividerDifferential, ranks_like_the_brute_force) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, row.ratios + 6);
+    EXPECT_EQ(compared, row.ratios + FixedRatios);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dividers, DividerDifferential, testing::ValuesIn(Configurations), RowName{});
