@@ -107,8 +107,8 @@ while IFS=$'\t' read -r name executable seeds extra; do
     # is kept as slow. The largest searches an argument list can ask for (two resistors a leg over
     # all of E192, no total limit; at worst a ratio a hair off one that hundreds of thousands of
     # dividers meet exactly) take 3 to 13 s in this instrumented build, under 1 s in a release
-    # build; a hang runs on for ever. They are no seeds: the fuzzer would spend its time on their
-    # mutations (the unit tests hold them). The run's own limit is -max_total_time.
+    # build; a hang runs on for ever. They are no seeds: the fuzzer would spend its minute on their
+    # slow mutations (the divider tests check the tie case). The run's own limit is -max_total_time.
     status=0
     "$executable" -max_total_time="$seconds" -timeout=30 -report_slow_units=30 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" </dev/null >"$log" 2>&1 || status=$?
