@@ -3,6 +3,8 @@
 // sits on its top border line.
 #include "window_test_support.h"
 
+#include "twips.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -60,6 +62,22 @@ int FirstLineAt(const QImage& image, int x, const QColor& background) {
     }
     return -1;
 }
+
+// Where the definitions put the controls inside a frame, in twips, by name.
+using Places = QMap<QString, QRect>;
+
+const Places MenuFramePlaces = {
+    {"Shape2", QRect(540, 465, 4605, 795)},     {"Command1(0)", QRect(3390, 600, 1455, 525)},
+    {"Label1(0)", QRect(705, 645, 2460, 480)},  {"Shape1(0)", QRect(555, 1365, 4605, 900)},
+    {"Label4", QRect(720, 1455, 2430, 735)},    {"Command2", QRect(3390, 1545, 1440, 525)},
+    {"Command3", QRect(1950, 2640, 1440, 525)}, {"Command4", QRect(3720, 2640, 1455, 525)},
+};
+
+const Places TargetFramePlaces = {
+    {"Label10(0)", QRect(1680, 375, 375, 375)}, {"Label9", QRect(240, 960, 1815, 255)},
+    {"Option1(0)", QRect(600, 1320, 855, 255)}, {"Option2", QRect(600, 1680, 1455, 255)},
+    {"Option3", QRect(600, 2040, 1455, 255)},
+};
 
 } // namespace
 
@@ -127,21 +145,23 @@ private slots:
     void draws_each_caption_on_its_frame_top_line_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<int>("window");
+        QTest::addColumn<Places>("places");
         for (const QString& style : QStyleFactory::keys()) {
             const QByteArray name = style.toLatin1();
-            QTest::addRow("MENU, %s", name.constData()) << style << int(WindowKind::Menu);
+            QTest::addRow("MENU, %s", name.constData()) << style << int(WindowKind::Menu) << MenuFramePlaces;
             QTest::addRow("Target Resistance of the two-unknown window, %s", name.constData())
-                << style << int(WindowKind::TwoUnknown);
+                << style << int(WindowKind::TwoUnknown) << TargetFramePlaces;
             QTest::addRow("Target Resistance of the one-known window, %s", name.constData())
-                << style << int(WindowKind::OneKnown);
+                << style << int(WindowKind::OneKnown) << TargetFramePlaces;
         }
     }
 
     // The top line meets the frame's right edge within the caption's height, not below it, and
-    // the controls inside keep their places.
+    // the controls inside keep the places their definitions give them.
     void draws_each_caption_on_its_frame_top_line() {
         QFETCH(QString, style);
         QFETCH(int, window);
+        QFETCH(Places, places);
 
         // State
         AppearanceGuard guard;
@@ -152,9 +172,6 @@ private slots:
         auto* frame = shown->findChild<QGroupBox*>(QStringLiteral("Frame1"));
         QVERIFY(frame);
         QVERIFY(!frame->title().isEmpty());
-        QList<QRect> places;
-        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            places << child->geometry();
 
         // Action
         const QImage drawn = frame->grab().toImage();
@@ -166,10 +183,13 @@ private slots:
         QVERIFY2(
             line > 0 && line < metrics.height(),
             qPrintable(QStringLiteral("top line at %1, caption %2 high").arg(line).arg(metrics.height())));
-        QList<QRect> after;
+        Places drawnPlaces;
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            after << child->geometry();
-        QCOMPARE(after, places);
+            drawnPlaces.insert(child->objectName(), child->geometry());
+        Places defined;
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            defined.insert(place.key(), twips(place->x(), place->y(), place->width(), place->height()));
+        QCOMPARE(drawnPlaces, defined);
     }
 };
 
