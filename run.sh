@@ -29,5 +29,5 @@ if [ "${1:-}" = --finder ]; then
     cmake --build build --target ohmpair-finder
     exec ./build/finder/ohmpair-finder "$@"
 fi
-cmake --build build --target ohmpair ohmpair-cli
+cmake --build build --target ohmpair
 exec ./build/windows/ohmpair "$@"
