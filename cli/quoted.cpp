@@ -47,12 +47,31 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& code) {
     return length;
 }
 
-// Code points that would not show as themselves: controls, the line and paragraph separators,
-// and the marks, embeddings, overrides and isolates that reorder the text around them.
+// Code points that would not show as themselves, from lowest to highest: the controls (C0,
+// DEL, C1), the format characters, which include every bidirectional mark, embedding, override
+// and isolate, the line and paragraph separators, and the other code points that are drawn as
+// nothing (fillers, variation selectors, tags). Each range is first and last, inclusive.
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+constexpr CodeRange Unprintable[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
 bool MustEscape(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E ||
-           code == 0x200F || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
+    for (const CodeRange& range : Unprintable) {
+        if (code < range.first)
+            return false;
+        if (code <= range.last)
+            return true;
+    }
+    return false;
 }
 
 void AppendByteEscape(std::string& text, unsigned char byte) {
@@ -61,9 +80,11 @@ void AppendByteEscape(std::string& text, unsigned char byte) {
     text += Hex[byte & 0x0F];
 }
 
+// \uHHHH, or \UHHHHHHHH beyond U+FFFF.
 void AppendCodePointEscape(std::string& text, char32_t code) {
-    text += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
+    const int digits = code > 0xFFFF ? 8 : 4;
+    text += digits == 8 ? "\\U" : "\\u";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
         text += Hex[(code >> shift) & 0x0Fu];
 }
 

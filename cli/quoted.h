@@ -7,11 +7,13 @@
 
 namespace ohmpair::cli {
 
-// The argument in single quotes, cut after its first 64 characters with "…". Control
-// characters (C0, DEL, C1, the line and paragraph separators), the bidirectional controls
-// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and every byte that is not
-// part of valid UTF-8 are escaped: a byte or an ASCII control as \xHH, any other code point
-// as \uHHHH. Each escape counts as one character.
+// The argument in single quotes, cut after its first 64 characters with "…". What would not
+// show as itself is escaped: the controls (C0, DEL, C1), the format characters (among them
+// every bidirectional control, U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069, and
+// the invisible ones such as U+200B and U+FEFF), the line and paragraph separators, the other
+// code points drawn as nothing (fillers, variation selectors, tags), and every byte that is
+// not part of valid UTF-8: a byte or an ASCII control as \xHH, any other code point as \uHHHH
+// (\UHHHHHHHH beyond U+FFFF). Each escape counts as one character.
 std::string Quoted(std::string_view argument);
 
 } // namespace ohmpair::cli

@@ -40,6 +40,29 @@ const QuotedRow Rows[] = {
     {"right_to_left_mark", "\xE2\x80\x8F", "'\\u200F'"},
     {"arabic_letter_mark", "\xD8\x9C", "'\\u061C'"},
     {"line_separator", "a\xE2\x80\xA8z", "'a\\u2028z'"},
+    {"zero_width_space",
+     "12\xE2\x80\x8B"
+     "34",
+     "'12\\u200B34'"},
+    {"byte_order_mark",
+     "\xEF\xBB\xBF"
+     "1k",
+     "'\\uFEFF1k'"},
+    {"soft_hyphen",
+     "4\xC2\xAD"
+     "7",
+     "'4\\u00AD7'"},
+    {"word_joiner",
+     "4\xE2\x81\xA0"
+     "7",
+     "'4\\u20607'"},
+    {"arabic_number_sign",
+     "\xD8\x80"
+     "12",
+     "'\\u060012'"},
+    {"hangul_filler", "1\xE3\x85\xA4", "'1\\u3164'"},
+    {"variation_selector", "1\xEF\xB8\x8F", "'1\\uFE0F'"},
+    {"tag_character_beyond_the_basic_plane", "1\xF3\xA0\x81\x81", "'1\\U000E0041'"},
     {"lone_continuation_byte", "a\x80z", "'a\\x80z'"},
     {"truncated_sequence_at_end", "a\xE2\x80", "'a\\xE2\\x80'"},
     {"overlong_slash", "\xC0\xAF", "'\\xC0\\xAF'"},
