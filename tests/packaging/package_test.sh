@@ -86,6 +86,9 @@ diff <(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ /
     <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") > /dev/null ||
     fail "copyright file does not carry the licence of LICENSE"
 zcat "$doc/changelog.gz" | head -1 | grep -q '^ohmpair (1\.00) ' || fail "changelog does not start at 1.00"
+for program in "$root"/usr/bin/*; do
+    zcat "$doc/changelog.gz" | grep -qw -- "$(basename "$program")" || fail "changelog never names $(basename "$program")"
+done
 
 # man finds the pages by name and renders them without a warning; the page of ohmpair-cli
 # covers every command and option of the packaged program's help and of its commands' help.
