@@ -1,8 +1,9 @@
 # Manual pages, made at build time and installed gzip-compressed in man1: one line per program.
 #
 #   ohmpair_add_manpage(PROGRAM FROM_HELP "what it does, for the NAME line" [INCLUDE extra.h2m])
-#       help2man runs the built PROGRAM's --help and --version, so the page says what the program
-#       says; INCLUDE adds sections of our own (examples, see also) in help2man's include format.
+#       help2man runs the built PROGRAM's --help and --version, and the --help of each command
+#       that has its own, so the page says what the program says; INCLUDE adds sections of our
+#       own (examples, see also) in help2man's include format.
 #   ohmpair_add_manpage(PROGRAM SOURCE page.1.in)
 #       a roff page of ours for a program without --help; @OHMPAIR_VERSION_TEXT@ and
 #       @OHMPAIR_MANPAGE_DATE@ are filled in.

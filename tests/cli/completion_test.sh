@@ -71,6 +71,7 @@ cases=(
     "ohmpair-cli divider 0.33 --total|--total-max --total-min"
     "ohmpair-cli divider --v|--vin --vout --vref"
     "ohmpair-cli divider --max-current |"
+    "ohmpair-cli divider 0.3 --m|--max --max-current --min"
 )
 failures=0
 for case in "${cases[@]}"; do
@@ -83,7 +84,8 @@ for case in "${cases[@]}"; do
     fi
 done
 
-# Whatever --help names is offered: each command on a usage line, and each option.
+# Whatever --help names is offered: each command on a usage line, and each option; and each
+# option that a command's own --help names is offered after that command.
 help=$("$cli" --help) || fail "ohmpair-cli --help failed"
 commands=$(sed -n 's/^ *ohmpair-cli \([a-z][a-z-]*\).*/\1/p' <<< "$help" | sort -u)
 [ -n "$commands" ] || fail "found no command in ohmpair-cli --help"
@@ -93,7 +95,17 @@ for command in $commands; do
         echo "FAIL: the completion does not offer the command $command" >&2
         failures=$((failures + 1))
     }
-    all_options+=" $(offered "ohmpair-cli $command --")"
+    command_options=$(offered "ohmpair-cli $command --")
+    all_options+=" $command_options"
+    command_help=$("$cli" "$command" --help) || fail "ohmpair-cli $command --help failed"
+    [ "$command_help" != "$help" ] || continue
+    mapfile -t command_help_options < <(grep -o -- '--[a-z][a-z0-9-]*' <<< "$command_help" | sort -u)
+    for option in "${command_help_options[@]}"; do
+        [[ " $command_options " == *" $option "* ]] || {
+            echo "FAIL: ohmpair-cli $command --help names $option, the completion does not offer it there" >&2
+            failures=$((failures + 1))
+        }
+    done
 done
 all_options+=" $(offered "ohmpair-cli --")"
 mapfile -t help_options < <(grep -o -- '--[a-z][a-z0-9-]*' <<< "$help" | sort -u)

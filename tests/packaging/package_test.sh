@@ -86,19 +86,20 @@ diff <(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ /
     <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") > /dev/null ||
     fail "copyright file does not carry the licence of LICENSE"
 zcat "$doc/changelog.gz" | head -1 | grep -q '^ohmpair (1\.00) ' || fail "changelog does not start at 1.00"
+for program in "$root"/usr/bin/*; do
+    zcat "$doc/changelog.gz" | grep -qw -- "$(basename "$program")" || fail "changelog never names $(basename "$program")"
+done
 
-# man finds both pages by name and renders them without a warning; the page of ohmpair-cli
-# names every command and option of the packaged program's --help.
+# man finds the pages by name and renders them without a warning; the page of ohmpair-cli
+# covers every command and option of the packaged program's help and of its commands' help.
 for page in ohmpair ohmpair-cli ohmpair-finder; do
     LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=100 MANPAGER=cat PAGER=cat \
         man --warnings "$page" > "$work/$page.txt" 2> "$work/$page.err" || fail "man $page fails"
     [ ! -s "$work/$page.err" ] || fail "man $page warns: $(cat "$work/$page.err")"
     grep -q "^ *$page - " "$work/$page.txt" || fail "man $page has no NAME line"
 done
-help=$("$root/usr/bin/ohmpair-cli" --help)
-for word in $(sed -n 's/^ *ohmpair-cli \([a-z][a-z-]*\).*/\1/p' <<< "$help") $(grep -o -- '--[a-z][a-z0-9-]*' <<< "$help"); do
-    grep -qF -- "$word" "$work/ohmpair-cli.txt" || fail "man ohmpair-cli does not name $word"
-done
+bash "$source/tests/cli/manpage_test.sh" "$root/usr/bin/ohmpair-cli" "$root/usr/share/man/man1/ohmpair-cli.1.gz" ||
+    fail "man ohmpair-cli does not cover the program's help"
 grep -q 'Ω' "$work/ohmpair-cli.txt" || fail "man ohmpair-cli loses the ohm sign"
 
 # bash-completion finds the installed completion under usr/share and completes with it.
