@@ -110,6 +110,36 @@ TEST(BestNetworkList, lists_ties_by_parts_topology_then_values) {
                                                         "150 \xE2\x80\x96 220", "100 \xE2\x80\x96 820"}));
 }
 
+struct NearTieRow {
+    const char* name;
+    const char* target;
+    std::vector<std::string> expected;
+    friend void PrintTo(const NearTieRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// 1k and 1k ‖ 3k3 = 33000/43 lie either side of 38000/43 = 883.72093023255813953488372093...;
+// a target that many digits long is a hair nearer one of them, closer than any double can tell.
+const NearTieRow NearTies[] = {
+    {"a_hair_below_the_midpoint_the_pair_is_nearer",
+     "883.7209302325581395348837209",
+     {"1k \xE2\x80\x96 3k3", "1k"}},
+    {"a_hair_above_the_midpoint_the_single_value_is_nearer",
+     "883.7209302325581395348837210",
+     {"1k", "1k \xE2\x80\x96 3k3"}},
+};
+
+class NearTie : public testing::TestWithParam<NearTieRow> {};
+
+TEST_P(NearTie, is_decided_by_the_exact_distance_not_the_tie_order) {
+    const NearTieRow& row = GetParam();
+    const std::vector<StockEntry> stock = {{1000 * Ohm, Unlimited}, {3300 * Ohm, Unlimited}};
+    NetworkRequest request = Request(row.target, Series::E24, 2, 2);
+    request.Topologies = TopologyFilter::Parallel;
+    EXPECT_EQ(Texts(SearchBestNetworks(request, StockValues(stock, {}))), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, NearTie, testing::ValuesIn(NearTies), RowName{});
+
 TEST(BestNetworkList, single_value_counts_under_every_topology) {
     for (const TopologyFilter filter :
          {TopologyFilter::Any, TopologyFilter::Series, TopologyFilter::Parallel}) {
