@@ -31,6 +31,13 @@ void ExpectSameTexts(const std::vector<double>& values) {
     }
 }
 
+// The value and the doubles just below and above it.
+void AddWithNeighbours(std::vector<double>& values, double value) {
+    values.push_back(value);
+    values.push_back(std::nextafter(value, 0.0));
+    values.push_back(std::nextafter(value, 2 * value));
+}
+
 TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_chosen_values) {
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double most = std::numeric_limits<double>::max();
@@ -91,10 +98,7 @@ TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_random_bit_patterns
 TEST(ShortestTextByIntegers, writes_what_to_chars_writes_around_powers_of_two) {
     std::vector<double> values;
     for (int exponent = -1074; exponent <= 1023; ++exponent) {
-        const double power = std::ldexp(1.0, exponent);
-        values.push_back(power);
-        values.push_back(std::nextafter(power, 0.0));
-        values.push_back(std::nextafter(power, 2 * power));
+        AddWithNeighbours(values, std::ldexp(1.0, exponent));
     }
     ExpectSameTexts(values);
 }
@@ -114,10 +118,7 @@ TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_figures_of_few_digi
     }
     // Beside powers of ten the decimal exponent estimated from a logarithm is off by one.
     for (int exponent = -323; exponent <= 308; ++exponent) {
-        const double power = std::pow(10.0, exponent);
-        values.push_back(power);
-        values.push_back(std::nextafter(power, 0.0));
-        values.push_back(std::nextafter(power, 2 * power));
+        AddWithNeighbours(values, std::pow(10.0, exponent));
     }
     ExpectSameTexts(values);
 }
