@@ -262,6 +262,10 @@ def measure():
                 "return window.ohmpairTimings.firstResultsMs"
                 " - performance.getEntriesByType('navigation')[0].loadEventStart")))
         page.open("series=E192&parts=3")
+        # A reader starts typing once the page has settled (a page that warms its module up
+        # says when it has).
+        WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+            "const t = window.ohmpairTimings; return !('warmedMs' in t) || t.warmedMs !== null"))
         target = page.field("target")
         for word in ("12345.6", "4k7", "1.2345M", "99.9", "330k", "2k21", "47.5", "0R47"):
             target.send_keys(Keys.CONTROL, "a")

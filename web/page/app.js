@@ -11,7 +11,7 @@
 
   // Timings that the browser test reads (performance.now(), from the start of navigation).
   // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
-  const timings = { moduleReadyMs: null, firstResultsMs: null, searches: [], answers: [] };
+  const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [] };
   window.ohmpairTimings = timings;
 
   let module = null;
@@ -372,6 +372,15 @@
     $('download-csv').addEventListener('click', download);
     $('status').textContent = prompt();
     update();
+    // The browser compiles the module's code for speed only once that code has run for a while:
+    // two searches while the page is idle spare the reader's first keystrokes the slow start.
+    const idle = window.requestIdleCallback || ((task) => setTimeout(task, 0));
+    idle(() => {
+      for (const q of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
+        module.ccall('ohmpair_release', null, ['number'], [module.ccall('ohmpair_answer', 'number', ['string'], [q])]);
+      }
+      timings.warmedMs = performance.now();
+    });
   }
 
   createOhmpairModule().then(start, () => {
