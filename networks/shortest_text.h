@@ -10,8 +10,8 @@ namespace ohmpair {
 // "4320", "0.05", "-0.023142791020597082", "1e+15"; "inf", "-inf" and "nan" for those.
 std::string ShortestText(double value);
 
-// The same text found with snprintf and strtod alone, for standard libraries that lack a
+// The same text found in integer arithmetic alone, for standard libraries that lack a
 // floating-point std::to_chars. Slower than ShortestText; the tests hold the two equal.
-std::string ShortestTextByPrintf(double value);
+std::string ShortestTextByIntegers(double value);
 
 } // namespace ohmpair

@@ -1,9 +1,9 @@
 // ShortestText for standard libraries without a floating-point std::to_chars (the
-// WebAssembly build): the printf-based search, which gives the same text.
+// WebAssembly build): the same text found in integer arithmetic.
 #include "shortest_text.h"
 
 namespace ohmpair {
 
-std::string ShortestText(double value) { return ShortestTextByPrintf(value); }
+std::string ShortestText(double value) { return ShortestTextByIntegers(value); }
 
 } // namespace ohmpair

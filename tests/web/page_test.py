@@ -195,6 +195,27 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(target.get_attribute("aria-invalid"))
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
+    def test_the_page_loads_only_its_own_files_within_200_kb(self):
+        self.page.open("target=4k7&series=E192&parts=3")
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+        entries = self.driver.execute_script(
+            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+            ".map(e => [e.name, e.transferSize])")
+        names = sorted(urllib.parse.urlsplit(name).path for name, _ in entries)
+        self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css"])
+        self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
+        self.assertLessEqual(sum(size for _, size in entries), 200_000, entries)
+        # Since the browser started: a browser asks for a favicon once, the first page it opens.
+        self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
+
+    def test_a_choice_in_a_list_searches_once(self):
+        self.page.open("target=4321")
+        searches = len(self.driver.execute_script("return window.ohmpairTimings.searches"))
+        Select(self.page.field("parts")).select_by_value("3")
+        self.assertEqual(len(self.driver.execute_script("return window.ohmpairTimings.searches")), searches + 1)
+        self.assertEqual(self.page.cells()[0][1], cli_table_rows(["best", "4321", "--parts", "3", "--top", "10"])[0][1])
+
     def test_copy_puts_the_chosen_line_on_the_clipboard(self):
         self.page.open("target=4321")
         origin = self.page.base
@@ -215,32 +236,49 @@ class PageTest(unittest.TestCase):
             "const done = arguments[0]; navigator.clipboard.readText().then(t => done(t.startsWith('rank\\t')));"))
 
 
+def figures(times):
+    """Median, 90th percentile and max (nearest rank) of a list of milliseconds."""
+    times = sorted(times)
+    return "median %.2f ms, 90th percentile %.2f ms, max %.2f ms (%d)" % (
+        times[len(times) // 2], times[max(0, -(-len(times) * 9 // 10) - 1)], times[-1], len(times))
+
+
 def measure():
-    """First results after load and per-keystroke answers for E192 with up to 3 resistors."""
+    """First results after the load event and per-keystroke answers for E192 with up to 3
+    resistors, timed in the page with performance.now()."""
     server = start_server()
     profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
     driver = start_browser(profile)
     try:
         page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
-        loads = []
-        for _ in range(5):
+        after_load = []
+        for _ in range(10):
             page.open("target=4k7&series=E192&parts=3")
-            WebDriverWait(driver, 10).until(
-                lambda d: d.execute_script("return window.ohmpairTimings.firstResultsAfterLoadMs !== null"))
-            loads.append(driver.execute_script("return window.ohmpairTimings"))
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+                "return window.ohmpairTimings.firstResultsMs !== null"
+                " && performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+            # Results drawn before the load event count as at once.
+            after_load.append(max(0.0, driver.execute_script(
+                "return window.ohmpairTimings.firstResultsMs"
+                " - performance.getEntriesByType('navigation')[0].loadEventStart")))
         page.open("series=E192&parts=3")
+        # A reader starts typing once the page has settled (a page that warms its module up
+        # says when it has).
+        WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+            "const t = window.ohmpairTimings; return !('warmedMs' in t) || t.warmedMs !== null"))
         target = page.field("target")
-        for text in ("1", "2", "3", "4", "5", ".", "6", "7", "k", Keys.BACKSPACE, Keys.BACKSPACE, "M"):
-            target.send_keys(text)
+        for word in ("12345.6", "4k7", "1.2345M", "99.9", "330k", "2k21", "47.5", "0R47"):
+            target.send_keys(Keys.CONTROL, "a")
+            target.send_keys(word[0])
+            for text in word[1:]:
+                target.send_keys(text)
+            target.send_keys(Keys.BACKSPACE)
+        # The first answer is the empty target's.
         answers = driver.execute_script("return window.ohmpairTimings.answers")[1:]
-        searches = sorted(driver.execute_script("return window.ohmpairTimings.searches")[1:])
-        for t in loads:
-            print("load: module ready %.1f ms, first results %.1f ms after navigation, %.1f ms after the load event"
-                  % (t["moduleReadyMs"], t["firstResultsMs"], t["firstResultsAfterLoadMs"]))
-        answers.sort()
-        print("keystrokes (E192, up to 3 resistors, %d answers): median %.2f ms, max %.2f ms; "
-              "the module's search and texts alone: median %.2f ms, max %.2f ms"
-              % (len(answers), answers[len(answers) // 2], answers[-1], searches[len(searches) // 2], searches[-1]))
+        searches = driver.execute_script("return window.ohmpairTimings.searches")[1:]
+        print("first results after the load event: " + figures(after_load))
+        print("keystrokes (E192, up to 3 resistors), the whole update drawn: " + figures(answers))
+        print("keystrokes, the module's search and texts alone: " + figures(searches))
     finally:
         driver.quit()
         server.shutdown()
@@ -250,7 +288,7 @@ def measure():
 def screenshot(path):
     server = start_server()
     profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
-    driver = start_browser(profile, 1100, 1040)
+    driver = start_browser(profile, 1200, 1040)
     try:
         page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
         page.open("target=4321&series=E24&parts=3")

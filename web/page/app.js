@@ -9,18 +9,15 @@
   const svgNs = 'http://www.w3.org/2000/svg';
   const $ = (id) => document.getElementById(id);
 
-  // Timings that the browser test reads and the closing figures come from.
+  // Timings that the browser test reads (performance.now(), from the start of navigation).
   // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
-  const timings = {
-    moduleReadyMs: null, firstResultsMs: null, firstResultsAfterLoadMs: null, searches: [], answers: [],
-  };
+  const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [] };
   window.ohmpairTimings = timings;
-  let loadEventAt = null;
-  window.addEventListener('load', () => { loadEventAt = performance.now(); });
 
   let module = null;
   let last = null;      // the last answer with a report
   let chosen = 0;       // the chosen row of that answer
+  let asked = null;     // the query of the last answer
 
   function call(name, query) {
     const pointer = module.ccall(name, 'number', ['string'], [query]);
@@ -310,6 +307,9 @@
   function update() {
     showFields();
     const q = query();
+    // A choice in a list sends both an input and a change event: one search.
+    if (q === asked) return;
+    asked = q;
     history.replaceState(null, '', '?' + q);
     const started = performance.now();
     const answer = call('ohmpair_answer', q);
@@ -318,10 +318,7 @@
     const finished = performance.now();
     timings.searches.push(answered - started);
     timings.answers.push(finished - started);
-    if (timings.firstResultsMs === null && answer.report) {
-      timings.firstResultsMs = finished;
-      if (loadEventAt !== null) timings.firstResultsAfterLoadMs = finished - loadEventAt;
-    }
+    if (timings.firstResultsMs === null && answer.report) timings.firstResultsMs = finished;
   }
 
   async function copy(text) {
@@ -375,6 +372,15 @@
     $('download-csv').addEventListener('click', download);
     $('status').textContent = prompt();
     update();
+    // The browser compiles the module's code for speed only once that code has run for a while:
+    // two searches while the page is idle spare the reader's first keystrokes the slow start.
+    const idle = window.requestIdleCallback || ((task) => setTimeout(task, 0));
+    idle(() => {
+      for (const q of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
+        module.ccall('ohmpair_release', null, ['number'], [module.ccall('ohmpair_answer', 'number', ['string'], [q])]);
+      }
+      timings.warmedMs = performance.now();
+    });
   }
 
   createOhmpairModule().then(start, () => {

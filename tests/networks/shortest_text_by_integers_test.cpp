@@ -1,5 +1,5 @@
-// The printf-based shortest text stands in for std::to_chars where the standard library has
-// none (the WebAssembly build), so it must give the very same text: checked here against the
+// The shortest text found in integer arithmetic stands in for std::to_chars where the standard
+// library has none (the WebAssembly build), so it must give the very same text: checked here against the
 // native ShortestText over many kinds of doubles.
 #include "shortest_text.h"
 
@@ -20,10 +20,10 @@ void ExpectSameTexts(const std::vector<double>& values) {
     int differences = 0;
     for (const double value : values) {
         const std::string expected = ShortestText(value);
-        const std::string actual = ShortestTextByPrintf(value);
+        const std::string actual = ShortestTextByIntegers(value);
         if (actual != expected) {
             ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
-                          << ", printf " << actual;
+                          << ", integers " << actual;
             if (++differences == 10) {
                 return;
             }
@@ -31,7 +31,14 @@ void ExpectSameTexts(const std::vector<double>& values) {
     }
 }
 
-TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_chosen_values) {
+// The value and the doubles just below and above it.
+void AddWithNeighbours(std::vector<double>& values, double value) {
+    values.push_back(value);
+    values.push_back(std::nextafter(value, 0.0));
+    values.push_back(std::nextafter(value, 2 * value));
+}
+
+TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_chosen_values) {
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double most = std::numeric_limits<double>::max();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -71,11 +78,11 @@ TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_chosen_values) {
                                         1e21,
                                         1e-7};
     ExpectSameTexts(chosen);
-    EXPECT_EQ(ShortestTextByPrintf(std::numeric_limits<double>::quiet_NaN()),
+    EXPECT_EQ(ShortestTextByIntegers(std::numeric_limits<double>::quiet_NaN()),
               ShortestText(std::numeric_limits<double>::quiet_NaN()));
 }
 
-TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_random_bit_patterns) {
+TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_random_bit_patterns) {
     std::mt19937_64 random(2024);
     std::vector<double> values;
     while (values.size() < 100'000) {
@@ -88,20 +95,17 @@ TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_random_bit_patterns) 
 }
 
 // Where the gap below a value is half the gap above, the nearest decimal can miss.
-TEST(ShortestTextByPrintf, writes_what_to_chars_writes_around_powers_of_two) {
+TEST(ShortestTextByIntegers, writes_what_to_chars_writes_around_powers_of_two) {
     std::vector<double> values;
     for (int exponent = -1074; exponent <= 1023; ++exponent) {
-        const double power = std::ldexp(1.0, exponent);
-        values.push_back(power);
-        values.push_back(std::nextafter(power, 0.0));
-        values.push_back(std::nextafter(power, 2 * power));
+        AddWithNeighbours(values, std::ldexp(1.0, exponent));
     }
     ExpectSameTexts(values);
 }
 
 // The figures a search reports: whole and decimal ohms, percentages, products and quotients
 // of few digits, powers of ten.
-TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_figures_of_few_digits) {
+TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_figures_of_few_digits) {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<std::int64_t> whole(1, 10'000'000'000);
     std::uniform_int_distribution<int> scale(-12, 12);
@@ -112,8 +116,9 @@ TEST(ShortestTextByPrintf, writes_what_to_chars_writes_for_figures_of_few_digits
         values.push_back(digits / 997.0);
         values.push_back(100.0 * (digits - 4700.0) / 4700.0);
     }
-    for (int exponent = -320; exponent <= 308; ++exponent) {
-        values.push_back(std::pow(10.0, exponent));
+    // Beside powers of ten the decimal exponent estimated from a logarithm is off by one.
+    for (int exponent = -323; exponent <= 308; ++exponent) {
+        AddWithNeighbours(values, std::pow(10.0, exponent));
     }
     ExpectSameTexts(values);
 }
