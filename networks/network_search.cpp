@@ -1,5 +1,7 @@
 #include "network_search.h"
 
+#include "double_bits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -54,9 +56,10 @@ public:
     double Slack(const Candidate& c) const { return c.Exact ? 0.0 : Slack(c.Value); }
     double Limit() const { return limit_; }
     // A distance bound for walks over fixed resistors: Limit() widened by any slack.
-    double Reach() const {
-        return limit_ == Infinity ? Infinity : limit_ + SlackFactor * 4 * (target_ + limit_);
-    }
+    double Reach() const { return reach_; }
+    // A distance that no network the list can still take comes near, even counting the
+    // roundings of a distance worked out without the division: see Search::FarFromParallel.
+    double Screen() const { return screen_; }
 
     // Top exact hits already listed: networks of a topology later in the tie order cannot
     // enter any more, not even as exact hits.
@@ -77,8 +80,11 @@ public:
         uppers_.push(candidate.Distance + Slack(candidate));
         if (uppers_.size() > top_)
             uppers_.pop();
-        if (uppers_.size() == top_)
+        if (uppers_.size() == top_) {
             limit_ = uppers_.top();
+            reach_ = limit_ + SlackFactor * 4 * (target_ + limit_);
+            screen_ = 2 * limit_ + SlackFactor * 8 * target_;
+        }
         if (kept_.size() >= pruneAt_) {
             Prune();
             // Ties can keep many; prune again only when the list has doubled since.
@@ -102,14 +108,66 @@ private:
     std::size_t pruneAt_;
     std::size_t certainHits_ = 0;
     double limit_ = Infinity;
+    double reach_ = Infinity;
+    double screen_ = Infinity;
     std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
     std::vector<Candidate> kept_;
+};
+
+// Where a value would go in the sorted table, in one look-up and a short scan. Positive
+// doubles keep their order when read as bits, so the exponent and the top mantissa bits pick
+// a bucket (1/64 of a binade, finer than E192's steps), and each bucket keeps the first index
+// whose value is not below the bucket's lowest. Built for the three-resistor walks, whose
+// partners are searched tens of thousands of times in one table.
+class PlaceIndex {
+public:
+    PlaceIndex() = default;
+    explicit PlaceIndex(const std::vector<MicroOhms>& values) : values_(&values) {
+        if (values.empty())
+            return;
+        base_ = Key(Value(0));
+        const std::uint64_t last = Key(Value(values.size() - 1));
+        first_.resize(static_cast<std::size_t>(last - base_) + 2);
+        std::size_t i = 0;
+        for (std::size_t bucket = 0; bucket < first_.size(); ++bucket) {
+            while (i < values.size() && Key(Value(i)) < base_ + bucket)
+                ++i;
+            first_[bucket] = static_cast<int>(i);
+        }
+    }
+
+    bool Built() const { return !first_.empty(); }
+
+    // The first index whose value is not below x.
+    int FirstNotBelow(double x) const {
+        if (!(x > Value(0)))
+            return 0;
+        const std::uint64_t key = Key(x);
+        if (key - base_ >= first_.size() - 1)
+            return first_.back();
+        const auto bucket = static_cast<std::size_t>(key - base_);
+        int i = first_[bucket];
+        const int end = first_[bucket + 1];
+        while (i < end && Value(static_cast<std::size_t>(i)) < x)
+            ++i;
+        return i;
+    }
+
+private:
+    static std::uint64_t Key(double x) { return DoubleBits(x) >> 46; }
+    double Value(std::size_t i) const { return static_cast<double>((*values_)[i]); }
+
+    const std::vector<MicroOhms>* values_ = nullptr;
+    std::uint64_t base_ = 0;
+    std::vector<int> first_; // per bucket from base_, and one past the last
 };
 
 class Search {
 public:
     Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
         : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
+        if (request.MaxParts >= 3)
+            places_ = PlaceIndex(set.Values);
         const bool any = request.Topologies == TopologyFilter::Any;
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
@@ -139,6 +197,8 @@ private:
     int LowerBound(int lo, int hi, double x) const {
         if (lo >= hi || !(x > V(lo)))
             return lo;
+        if (places_.Built())
+            return std::clamp(places_.FirstNotBelow(x), lo, hi);
         int first = lo + 1;
         int count = hi - first;
         while (count > 0) {
@@ -157,6 +217,8 @@ private:
     // gave hint: an exponential search down from the hint, then a binary one. Inner loops
     // whose partner shrinks step by step pay a few comparisons instead of a full search.
     int LowerBoundBelow(int lo, int hi, int hint, double x) const {
+        if (places_.Built())
+            return LowerBound(lo, hi, x);
         hint = std::clamp(hint, lo, hi);
         int step = 1;
         int top = hint;
@@ -193,11 +255,22 @@ private:
     // Walks the free resistor over [lo, hi) outward from start, where the network's value
     // (increasing with the index) first reaches the target. value(x) gives the network's
     // value for index x, indices(x) its three indices. A side ends at the first network
-    // beyond the target that can no longer enter the list.
+    // beyond the target that can no longer enter the list. far(x), when given, tells without
+    // computing the value that it lies far above (+1) or below (-1) whatever can enter.
     template <class ValueOf, class IndicesOf>
     void Walk(Topology kind, int lo, int hi, int start, ValueOf value, IndicesOf indices) {
+        Walk(kind, lo, hi, start, value, indices, [](int) { return 0; });
+    }
+
+    template <class ValueOf, class IndicesOf, class FarOf>
+    void Walk(Topology kind, int lo, int hi, int start, ValueOf value, IndicesOf indices, FarOf far) {
         start = std::clamp(start, lo, hi);
         for (int x = start; x < hi; ++x) {
+            const int side = far(x);
+            if (side > 0)
+                break;
+            if (side < 0)
+                continue;
             const double v = value(x);
             if (!collector_.Admits(v)) {
                 if (v >= target_)
@@ -207,6 +280,11 @@ private:
             Offer(kind, indices(x), v);
         }
         for (int x = start; x-- > lo;) {
+            const int side = far(x);
+            if (side < 0)
+                break;
+            if (side > 0)
+                continue;
             const double v = value(x);
             if (!collector_.Admits(v)) {
                 if (v <= target_)
@@ -215,6 +293,17 @@ private:
             }
             Offer(kind, indices(x), v);
         }
+    }
+
+    // Whether p ‖ x lies far from aim, decided without a division: (p ‖ x - aim) (p + x) =
+    // p x - aim (p + x), whose roundings stay below 1e-15 (p + aim) (p + x). Where a value
+    // would be admitted its distance is below Screen() / 2 (the limit and the value's slack),
+    // so a network screened out here, ten times that rounding beyond Screen(), would not have
+    // entered the list. aim is the target, or what the fixed resistors leave of it.
+    int FarFromParallel(double p, double x, double aim) const {
+        const double excess = p * x - aim * (p + x);
+        const double room = (collector_.Screen() + SlackFactor * (p + aim)) * (p + x);
+        return excess > room ? 1 : (excess < -room ? -1 : 0);
     }
 
     void Offer(Topology kind, std::array<int, 3> index, double value) {
@@ -322,11 +411,13 @@ private:
                 const double rest = 1 / target_ - 1 / a - 1 / b; // the conductance R3 should have
                 const int start = rest > 0 ? partner = LowerBoundBelow(j, Size(), partner, 1 / rest) : Size();
                 const double ab = 1 / a + 1 / b;
+                const double pair = 1 / ab;
                 Walk(
                     Topology::Parallel3, j, Size(), start, [this, ab](int x) { return 1 / (ab + 1 / V(x)); },
                     [i, j](int x) {
                         return std::array<int, 3>{i, j, x};
-                    });
+                    },
+                    [this, pair](int x) { return FarFromParallel(pair, V(x), target_); });
             }
         }
     }
@@ -398,7 +489,8 @@ private:
                     [this, a, b](int x) { return a + b * V(x) / (b + V(x)); },
                     [i, j](int x) {
                         return std::array<int, 3>{i, j, x};
-                    });
+                    },
+                    [this, b, rest](int x) { return FarFromParallel(b, V(x), rest); });
             }
         }
     }
@@ -444,7 +536,8 @@ private:
                     [this, sum](int x) { return V(x) * sum / (V(x) + sum); },
                     [j, k](int x) {
                         return std::array<int, 3>{x, j, k};
-                    });
+                    },
+                    [this, sum](int x) { return FarFromParallel(sum, V(x), target_); });
             }
         }
     }
@@ -476,7 +569,8 @@ private:
                     },
                     [i, k](int x) {
                         return std::array<int, 3>{i, x, k};
-                    });
+                    },
+                    [this, a, c](int x) { return FarFromParallel(a, V(x) + c, target_); });
             }
         }
     }
@@ -484,6 +578,7 @@ private:
     const ValueSet& set_;
     double target_;
     Collector collector_;
+    PlaceIndex places_;
 };
 
 Network ToNetwork(const Candidate& candidate, const ValueSet& set) {

@@ -27,7 +27,8 @@ struct DifferentialRow {
     int maxParts;
     TopologyFilter topologies;
     int targets;
-    bool stock; // random counts of 0 to 3 pieces instead of an unlimited series
+    bool stock;       // random counts of 0 to 3 pieces instead of an unlimited series
+    MicroOhms step{}; // when set, every value from min to max in these steps instead of a series
     friend void PrintTo(const DifferentialRow& row, std::ostream* os) { *os << row.name; }
 };
 
@@ -42,6 +43,9 @@ const DifferentialRow Configurations[] = {
      false},
     {"e192_two_parts_full_range", Series::E192, Ohm, 10'000'000 * Ohm, 2, TopologyFilter::Any, 120, false},
     {"e12_stock_with_counts", Series::E12, 10'000, 1'000'000 * Ohm, 3, TopologyFilter::Any, 80, true},
+    // Ten values within a hundredth of their size: many to a place the search looks up at once.
+    {"dense_stock_three_parts", Series::E12, 100 * Ohm, 104 * Ohm, 3, TopologyFilter::Any, 12, false,
+     Ohm / 10},
 };
 
 ExactDecimal Decimal(const std::string& text) { return ReadExactValue(text, Quantity::Resistance).Value; }
@@ -91,6 +95,12 @@ TEST_P(Differential, ranks_like_the_brute_force) {
     const DifferentialRow& row = GetParam();
     std::mt19937_64 random(20261213);
     ValueSet set = SeriesValues(row.series, {row.min, row.max});
+    if (row.step > 0) {
+        std::vector<StockEntry> stock;
+        for (MicroOhms value = row.min; value <= row.max; value += row.step)
+            stock.push_back({value, Unlimited});
+        set = StockValues(stock, {row.min, row.max});
+    }
     if (row.stock) {
         std::uniform_int_distribution<int> count(0, 3);
         std::vector<StockEntry> stock;
