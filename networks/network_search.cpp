@@ -215,7 +215,8 @@ private:
 
     // LowerBound(lo, hi, x) for an x that is not above the one of the previous call, which
     // gave hint: an exponential search down from the hint, then a binary one. Inner loops
-    // whose partner shrinks step by step pay a few comparisons instead of a full search.
+    // whose partner shrinks step by step pay a few comparisons instead of a full search. With
+    // the place index built, a look-up costs less than that and the hint is not needed.
     int LowerBoundBelow(int lo, int hi, int hint, double x) const {
         if (places_.Built())
             return LowerBound(lo, hi, x);

@@ -1,8 +1,7 @@
 // The divider search against the brute-force oracle: the same dividers in the same order,
 // ties included, for ratios from a fixed seed (short and long decimals, small fractions with
 // many exact ties and ratios a hair off them, exact ratios of dividers the set can make, ratios
-// near 0 and 1), with
-// and without a total range, over unlimited series and stock with counts.
+// near 0 and 1), with and without a total range, over unlimited series and stock with counts.
 #include "divider_brute_force.h"
 #include "divider_search.h"
 #include "network_text.h"

@@ -374,6 +374,7 @@
     update();
     // The browser compiles the module's code for speed only once that code has run for a while:
     // two searches while the page is idle spare the reader's first keystrokes the slow start.
+    // Not through call(): their answers are not the page's last answer.
     const idle = window.requestIdleCallback || ((task) => setTimeout(task, 0));
     idle(() => {
       for (const q of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
