@@ -37,6 +37,8 @@ SchematicPart NetworkPart(const Network& n) {
         return Chain({Resistor(r[0]), Branches({Resistor(r[1]), Resistor(r[2])})});
     case Topology::ParallelSeries:
         return Branches({Resistor(r[0]), Chain({Resistor(r[1]), Resistor(r[2])})});
+    default: // four resistors: drawn from network_shape.h's table once the schematic takes it
+        break;
     }
     return Resistor(r[0]);
 }

@@ -1,6 +1,7 @@
 #include "network_search.h"
 
 #include "double_bits.h"
+#include "network_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,18 +21,22 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // is therefore within 1e-15 (V + T). The bound used is ten times that.
 constexpr double SlackFactor = 1e-14;
 
+// Indices into the value set, R1 first; places beyond the topology's resistors are unused.
+using Places = std::array<int, 4>;
+
 struct Candidate {
     double Distance = 0; // |V - T| in double, micro-ohms
     double Value = 0;    // V in double, micro-ohms
     Topology Kind = Topology::Single;
-    std::array<int, 3> Index{-1, -1, -1};
+    Places Index{-1, -1, -1, -1};
     bool Exact = false; // Distance is the exact distance, not a rounded one
 };
 
 // Sums of values are whole micro-ohms below 2^53, so doubles hold them exactly; against a
 // target that is a whole number of micro-ohms too, their distances are exact as well.
 bool IsSum(Topology kind) {
-    return kind == Topology::Single || kind == Topology::Series || kind == Topology::Series3;
+    return kind == Topology::Single || kind == Topology::Series || kind == Topology::Series3 ||
+           kind == Topology::Series4;
 }
 
 // The target as the search holds it: an exact fraction of micro-ohms and its double.
@@ -67,12 +72,12 @@ public:
 
     bool Admits(double value) const { return std::abs(value - target_) - Slack(value) <= limit_; }
 
-    void Add(Topology kind, int i, int j, int k, double value) {
+    void Add(Topology kind, const Places& index, double value) {
         Candidate candidate;
         candidate.Value = value;
         candidate.Distance = std::abs(value - target_);
         candidate.Kind = kind;
-        candidate.Index = {i, j, k};
+        candidate.Index = index;
         candidate.Exact = wholeTarget_ && IsSum(kind);
         if (candidate.Exact && candidate.Distance == 0)
             ++certainHits_;
@@ -233,24 +238,19 @@ private:
     }
 
     // A network uses no value more often than its count.
-    bool Allowed(int i, int j, int k) const {
-        const auto fits = [this](int index, int uses) {
-            const int count = set_.Counts[static_cast<std::size_t>(index)];
-            return count == Unlimited || uses <= count;
-        };
-        if (j < 0)
-            return fits(i, 1);
-        if (k < 0)
-            return i == j ? fits(i, 2) : fits(i, 1) && fits(j, 1);
-        if (i == j && j == k)
-            return fits(i, 3);
-        if (i == j)
-            return fits(i, 2) && fits(k, 1);
-        if (i == k)
-            return fits(i, 2) && fits(j, 1);
-        if (j == k)
-            return fits(j, 2) && fits(i, 1);
-        return fits(i, 1) && fits(j, 1) && fits(k, 1);
+    bool Allowed(Topology kind, const Places& index) const {
+        const int parts = PartCount(kind);
+        for (int p = 0; p < parts; ++p) {
+            const int count = set_.Counts[static_cast<std::size_t>(index[static_cast<std::size_t>(p)])];
+            if (count == Unlimited)
+                continue;
+            int uses = 0;
+            for (int q = 0; q < parts; ++q)
+                uses += index[static_cast<std::size_t>(q)] == index[static_cast<std::size_t>(p)] ? 1 : 0;
+            if (uses > count)
+                return false;
+        }
+        return true;
     }
 
     // Walks the free resistor over [lo, hi) outward from start, where the network's value
@@ -307,9 +307,9 @@ private:
         return excess > room ? 1 : (excess < -room ? -1 : 0);
     }
 
-    void Offer(Topology kind, std::array<int, 3> index, double value) {
-        if (Allowed(index[0], index[1], index[2]))
-            collector_.Add(kind, index[0], index[1], index[2], value);
+    void Offer(Topology kind, const Places& index, double value) {
+        if (Allowed(kind, index))
+            collector_.Add(kind, index, value);
     }
 
     void Single() {
@@ -318,7 +318,7 @@ private:
         Walk(
             Topology::Single, 0, Size(), LowerBound(0, Size(), target_), [this](int x) { return V(x); },
             [](int x) {
-                return std::array<int, 3>{x, -1, -1};
+                return Places{x, -1, -1};
             });
     }
 
@@ -339,7 +339,7 @@ private:
             Walk(
                 Topology::Series, 0, j + 1, partner, [this, b](int x) { return V(x) + b; },
                 [j](int x) {
-                    return std::array<int, 3>{x, j, -1};
+                    return Places{x, j, -1};
                 });
         }
     }
@@ -356,7 +356,7 @@ private:
             Walk(
                 Topology::Parallel, i, Size(), start, [this, a](int x) { return a * V(x) / (a + V(x)); },
                 [i](int x) {
-                    return std::array<int, 3>{i, x, -1};
+                    return Places{i, x, -1};
                 });
         }
     }
@@ -381,7 +381,7 @@ private:
                 Walk(
                     Topology::Series3, 0, j + 1, partner, [this, bc](int x) { return V(x) + bc; },
                     [j, k](int x) {
-                        return std::array<int, 3>{x, j, k};
+                        return Places{x, j, k};
                     });
             }
         }
@@ -416,7 +416,7 @@ private:
                 Walk(
                     Topology::Parallel3, j, Size(), start, [this, ab](int x) { return 1 / (ab + 1 / V(x)); },
                     [i, j](int x) {
-                        return std::array<int, 3>{i, j, x};
+                        return Places{i, j, x};
                     },
                     [this, pair](int x) { return FarFromParallel(pair, V(x), target_); });
             }
@@ -449,7 +449,7 @@ private:
                             Topology::SeriesParallel, 0, split, LowerBound(0, split, target_ - pair),
                             [this, pair](int x) { return V(x) + pair; },
                             [j, k](int x) {
-                                return std::array<int, 3>{x, j, k};
+                                return Places{x, j, k};
                             });
                     }
                 }
@@ -489,7 +489,7 @@ private:
                     Topology::SeriesParallel, j, Size(), start,
                     [this, a, b](int x) { return a + b * V(x) / (b + V(x)); },
                     [i, j](int x) {
-                        return std::array<int, 3>{i, j, x};
+                        return Places{i, j, x};
                     },
                     [this, b, rest](int x) { return FarFromParallel(b, V(x), rest); });
             }
@@ -536,7 +536,7 @@ private:
                     Topology::ParallelSeries, split, Size(), start,
                     [this, sum](int x) { return V(x) * sum / (V(x) + sum); },
                     [j, k](int x) {
-                        return std::array<int, 3>{x, j, k};
+                        return Places{x, j, k};
                     },
                     [this, sum](int x) { return FarFromParallel(sum, V(x), target_); });
             }
@@ -569,7 +569,7 @@ private:
                         return a * s / (a + s);
                     },
                     [i, k](int x) {
-                        return std::array<int, 3>{i, x, k};
+                        return Places{i, x, k};
                     },
                     [this, a, c](int x) { return FarFromParallel(a, V(x) + c, target_); });
             }
@@ -585,10 +585,8 @@ private:
 Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
     Network network;
     network.Kind = candidate.Kind;
-    for (std::size_t p = 0; p < 3; ++p) {
-        const int index = candidate.Index[p];
-        network.Resistors[p] = index < 0 ? 0 : set.Values[static_cast<std::size_t>(index)];
-    }
+    for (std::size_t p = 0; p < static_cast<std::size_t>(PartCount(candidate.Kind)); ++p)
+        network.Resistors[p] = set.Values[static_cast<std::size_t>(candidate.Index[p])];
     return network;
 }
 
@@ -738,6 +736,133 @@ void OrderExactly(std::vector<Candidate>& candidates, const ValueSet& set, const
     }
 }
 
+// The exact value of a part of the network: a series join adds its members, a parallel join
+// adds their conductances. A whole denominator of 1 is not multiplied in, so the fractions of
+// sums stay as small as the sums.
+Fraction ExactValue(const ShapePart& part, const Network& network) {
+    if (part.What == ShapePart::Join::Resistor)
+        return {Big(network.Resistors[static_cast<std::size_t>(part.Place)]), BigUnsigned(1)};
+    const bool series = part.What == ShapePart::Join::Series;
+    Fraction total = ExactValue(part.Parts[0], network);
+    for (std::size_t m = 1; m < part.Parts.size(); ++m) {
+        const Fraction member = ExactValue(part.Parts[m], network);
+        const bool wholeTotal = total.Denominator == BigUnsigned(1);
+        const bool wholeMember = member.Denominator == BigUnsigned(1);
+        const BigUnsigned left = wholeMember ? total.Numerator : total.Numerator * member.Denominator;
+        const BigUnsigned right = wholeTotal ? member.Numerator : member.Numerator * total.Denominator;
+        if (series) {
+            // N/D + n/d = (N d + n D) / (D d)
+            total.Numerator = left + right;
+            total.Denominator =
+                wholeTotal ? member.Denominator
+                           : (wholeMember ? total.Denominator : total.Denominator * member.Denominator);
+        } else {
+            // N/D ‖ n/d = N n / (N d + n D)
+            total.Numerator = total.Numerator * member.Numerator;
+            total.Denominator = left + right;
+        }
+    }
+    return total;
+}
+
+// The double value of a part, as the figures work it out: a pair in parallel as a b / (a + b).
+double ApproxValue(const ShapePart& part, const Network& network) {
+    if (part.What == ShapePart::Join::Resistor)
+        return static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)]);
+    if (part.What == ShapePart::Join::Series) {
+        double sum = ApproxValue(part.Parts[0], network);
+        for (std::size_t m = 1; m < part.Parts.size(); ++m)
+            sum += ApproxValue(part.Parts[m], network);
+        return sum;
+    }
+    if (part.Parts.size() == 2) {
+        const double a = ApproxValue(part.Parts[0], network);
+        const double b = ApproxValue(part.Parts[1], network);
+        return a * b / (a + b);
+    }
+    double conductance = 0;
+    for (const ShapePart& member : part.Parts)
+        conductance += 1 / ApproxValue(member, network);
+    return 1 / conductance;
+}
+
+// A value in the product for a sensitivity, named by the part it belongs to so that a part's
+// value in the numerator cancels against the same part's in the denominator.
+struct Factor {
+    const ShapePart* Part;
+    double Value;
+};
+
+// Walks down to every resistor. s_i = (R_i / V) times, for every parallel join on the way,
+// (V_join / V_member)^2 (a series join passes dV/dmember = 1). Factors that cancel are left
+// out and the rest multiplied resistor first, then V, then the joins from the top, so that
+// s = a / V in series, V / a in parallel, P^2 / (b V) for b inside a parallel pair P and
+// b V / S^2 for b inside a series pair S.
+void CollectSensitivities(const ShapePart& part, const Network& network, const ShapePart& root, double v,
+                          std::vector<Factor>& numerator, std::vector<Factor>& denominator,
+                          std::array<double, 4>& s) {
+    if (part.What == ShapePart::Join::Resistor) {
+        std::vector<Factor> top = {
+            {&part, static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)])}};
+        top.insert(top.end(), numerator.begin(), numerator.end());
+        std::vector<Factor> bottom = {{&root, v}};
+        bottom.insert(bottom.end(), denominator.begin(), denominator.end());
+        for (auto t = top.begin(); t != top.end();) {
+            const auto same = std::find_if(bottom.begin(), bottom.end(),
+                                           [&t](const Factor& b) { return b.Part == t->Part; });
+            if (same == bottom.end()) {
+                ++t;
+                continue;
+            }
+            bottom.erase(same);
+            t = top.erase(t);
+        }
+        const auto order = [&part, &root](const Factor& a, const Factor& b) {
+            const auto rank = [&part, &root](const Factor& f) {
+                return f.Part == &part ? 0 : (f.Part == &root ? 1 : 2);
+            };
+            return rank(a) < rank(b);
+        };
+        std::stable_sort(top.begin(), top.end(), order);
+        std::stable_sort(bottom.begin(), bottom.end(), order);
+        const auto product = [](const std::vector<Factor>& factors) {
+            double p = factors.empty() ? 1.0 : factors[0].Value;
+            for (std::size_t f = 1; f < factors.size(); ++f)
+                p *= factors[f].Value;
+            return p;
+        };
+        s[static_cast<std::size_t>(part.Place)] = product(top) / product(bottom);
+        return;
+    }
+    const bool parallel = part.What == ShapePart::Join::Parallel;
+    const double joinValue = &part == &root ? v : ApproxValue(part, network);
+    for (const ShapePart& member : part.Parts) {
+        if (parallel) {
+            const double memberValue = ApproxValue(member, network);
+            numerator.push_back({&part, joinValue});
+            numerator.push_back({&part, joinValue});
+            denominator.push_back({&member, memberValue});
+            denominator.push_back({&member, memberValue});
+        }
+        CollectSensitivities(member, network, root, v, numerator, denominator, s);
+        if (parallel) {
+            numerator.resize(numerator.size() - 2);
+            denominator.resize(denominator.size() - 2);
+        }
+    }
+}
+
+// s_i = (R_i / V) dV/dR_i for every resistor, 0 for unused places; v is the value in
+// micro-ohms.
+std::array<double, 4> Sensitivities(const Network& network, double v) {
+    const ShapePart& root = ShapeOf(network.Kind).Tree;
+    std::array<double, 4> s{};
+    std::vector<Factor> numerator;
+    std::vector<Factor> denominator;
+    CollectSensitivities(root, network, root, v, numerator, denominator, s);
+    return s;
+}
+
 // What every result's figures share: the typed target and the tolerance, exactly.
 struct FigureBasis {
     Fraction Target;    // ohms
@@ -771,34 +896,8 @@ NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
         NearestDouble({value.Numerator * (tolerance.Denominator + tolerance.Numerator), scaledDenominator});
 
     // Relative sensitivities s_i = (R_i / V) dV/dR_i; they add up to 1 for every topology.
-    const double a = static_cast<double>(network.Resistors[0]);
-    const double b = static_cast<double>(network.Resistors[1]);
-    const double c = static_cast<double>(network.Resistors[2]);
     const double v = figures.Value * static_cast<double>(MicroOhmsPerOhm); // micro-ohms, as the resistors
-    std::array<double, 3> s{};
-    switch (network.Kind) {
-    case Topology::Single:
-        s = {1, 0, 0};
-        break;
-    case Topology::Series:
-    case Topology::Series3:
-        s = {a / v, b / v, c / v};
-        break;
-    case Topology::Parallel:
-    case Topology::Parallel3:
-        s = {v / a, v / b, network.Kind == Topology::Parallel3 ? v / c : 0};
-        break;
-    case Topology::SeriesParallel: {
-        const double pair = b * c / (b + c);
-        s = {a / v, pair * pair / (b * v), pair * pair / (c * v)};
-        break;
-    }
-    case Topology::ParallelSeries: {
-        const double sum = b + c;
-        s = {v / a, b * v / (sum * sum), c * v / (sum * sum)};
-        break;
-    }
-    }
+    const std::array<double, 4> s = Sensitivities(network, v);
     double squares = 0;
     for (const double si : s) {
         const double square = si * si;
@@ -813,40 +912,9 @@ NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
 
 } // namespace
 
-int PartCount(Topology topology) {
-    switch (topology) {
-    case Topology::Single:
-        return 1;
-    case Topology::Series:
-    case Topology::Parallel:
-        return 2;
-    default:
-        return 3;
-    }
-}
+int PartCount(Topology topology) { return ShapeOf(topology).Parts; }
 
-Fraction ExactNetworkValue(const Network& network) {
-    const BigUnsigned a = Big(network.Resistors[0]);
-    const BigUnsigned b = Big(network.Resistors[1]);
-    const BigUnsigned c = Big(network.Resistors[2]);
-    switch (network.Kind) {
-    case Topology::Single:
-        return {a, BigUnsigned(1)};
-    case Topology::Series:
-        return {a + b, BigUnsigned(1)};
-    case Topology::Parallel:
-        return {a * b, a + b};
-    case Topology::Series3:
-        return {a + b + c, BigUnsigned(1)};
-    case Topology::Parallel3:
-        return {a * b * c, a * b + a * c + b * c};
-    case Topology::SeriesParallel:
-        return {a * (b + c) + b * c, b + c};
-    case Topology::ParallelSeries:
-        return {a * (b + c), a + b + c};
-    }
-    return {a, BigUnsigned(1)};
-}
+Fraction ExactNetworkValue(const Network& network) { return ExactValue(ShapeOf(network.Kind).Tree, network); }
 
 std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set) {
     std::vector<NetworkResult> results;

@@ -28,28 +28,38 @@ namespace ohmpair {
 
 // In the order that breaks ties of equal distance (after the number of resistors).
 enum class Topology {
-    Single,         // R1
-    Series,         // R1 + R2
-    Parallel,       // R1 ‖ R2
-    Series3,        // R1 + R2 + R3
-    Parallel3,      // R1 ‖ R2 ‖ R3
-    SeriesParallel, // R1 + (R2 ‖ R3)
-    ParallelSeries, // R1 ‖ (R2 + R3)
+    Single,                 // R1
+    Series,                 // R1 + R2
+    Parallel,               // R1 ‖ R2
+    Series3,                // R1 + R2 + R3
+    Parallel3,              // R1 ‖ R2 ‖ R3
+    SeriesParallel,         // R1 + (R2 ‖ R3)
+    ParallelSeries,         // R1 ‖ (R2 + R3)
+    Series4,                // R1 + R2 + R3 + R4
+    Parallel4,              // R1 ‖ R2 ‖ R3 ‖ R4
+    Series2Parallel,        // R1 + R2 + (R3 ‖ R4)
+    Parallel2Series,        // R1 ‖ R2 ‖ (R3 + R4)
+    ParallelPairs,          // (R1 ‖ R2) + (R3 ‖ R4)
+    SeriesPairs,            // (R1 + R2) ‖ (R3 + R4)
+    SeriesParallel3,        // R1 + (R2 ‖ R3 ‖ R4)
+    ParallelSeries3,        // R1 ‖ (R2 + R3 + R4)
+    SeriesParallelSeries,   // R1 + (R2 ‖ (R3 + R4))
+    ParallelSeriesParallel, // R1 ‖ (R2 + (R3 ‖ R4))
 };
 
 // Which networks a search considers. A single value counts under each; mixed networks only
 // under Any.
 enum class TopologyFilter { Any, Series, Parallel };
 
-// Resistor count of a topology: 1, 2 or 3.
+// Resistor count of a topology: 1 to 4.
 int PartCount(Topology topology);
 
 // Each network appears once: interchangeable resistors in ascending order (R1 <= R2 in a
-// pair and a three-resistor series or parallel network, R2 <= R3 inside a mixed network's
-// sub-pair). Unused places hold 0.
+// pair and a series or parallel network of three or four, R2 <= R3 inside a mixed network's
+// sub-pair; network_shape.h says which for every topology). Unused places hold 0.
 struct Network {
     Topology Kind = Topology::Single;
-    std::array<MicroOhms, 3> Resistors{};
+    std::array<MicroOhms, 4> Resistors{};
 };
 
 // The network's exact value in micro-ohms.

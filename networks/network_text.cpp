@@ -1,7 +1,6 @@
 #include "network_text.h"
 
-#include <array>
-#include <initializer_list>
+#include "network_shape.h"
 
 namespace ohmpair {
 namespace {
@@ -21,6 +20,26 @@ std::string WithLetter(MicroOhms value, MicroOhms unit, char letter) {
     return text;
 }
 
+void WriteMember(const ShapePart& part, const Network& network, std::string& text) {
+    if (part.What == ShapePart::Join::Resistor) {
+        text += ResistorText(network.Resistors[static_cast<std::size_t>(part.Place)]);
+        return;
+    }
+    const std::string_view join = part.What == ShapePart::Join::Series ? std::string_view(" + ") : Parallel;
+    for (std::size_t m = 0; m < part.Parts.size(); ++m) {
+        if (m > 0)
+            text += join;
+        const ShapePart& member = part.Parts[m];
+        // A compound member is always in parentheses, even where the joins would allow without.
+        const bool compound = member.What != ShapePart::Join::Resistor;
+        if (compound)
+            text += '(';
+        WriteMember(member, network, text);
+        if (compound)
+            text += ')';
+    }
+}
+
 } // namespace
 
 std::string ResistorText(MicroOhms value) {
@@ -35,46 +54,12 @@ std::string ResistorText(MicroOhms value) {
 }
 
 std::string NetworkText(const Network& network) {
-    const std::string r1 = ResistorText(network.Resistors[0]);
-    const std::string r2 = ResistorText(network.Resistors[1]);
-    const std::string r3 = ResistorText(network.Resistors[2]);
-    // Appended piece by piece: GCC 12 warns wrongly about chains of string +.
     std::string text;
-    const auto put = [&text](std::initializer_list<std::string_view> pieces) {
-        for (const std::string_view piece : pieces)
-            text += piece;
-    };
-    switch (network.Kind) {
-    case Topology::Single:
-        put({r1});
-        break;
-    case Topology::Series:
-        put({r1, " + ", r2});
-        break;
-    case Topology::Parallel:
-        put({r1, Parallel, r2});
-        break;
-    case Topology::Series3:
-        put({r1, " + ", r2, " + ", r3});
-        break;
-    case Topology::Parallel3:
-        put({r1, Parallel, r2, Parallel, r3});
-        break;
-    case Topology::SeriesParallel:
-        put({r1, " + (", r2, Parallel, r3, ")"});
-        break;
-    case Topology::ParallelSeries:
-        put({r1, Parallel, "(", r2, " + ", r3, ")"});
-        break;
-    }
+    WriteMember(ShapeOf(network.Kind).Tree, network, text);
     return text;
 }
 
-std::string_view TopologyName(Topology topology) {
-    constexpr std::array<std::string_view, 7> names = {
-        "single", "series", "parallel", "series3", "parallel3", "series-parallel", "parallel-series"};
-    return names[static_cast<std::size_t>(topology)];
-}
+std::string_view TopologyName(Topology topology) { return ShapeOf(topology).Name; }
 
 std::string ExactText(const ExactDecimal& ohms) {
     std::string text = ohms.Negative ? "-" : "";

@@ -16,11 +16,12 @@ namespace ohmpair {
 std::string ResistorText(MicroOhms value);
 
 // The network with ‖ (U+2016) for parallel: "4k7", "20 + 4k3", "1k3 ‖ 24k",
-// "1k + 2k + 3k", "1k ‖ 2k ‖ 3k", "1k + (2k2 ‖ 4k7)", "1k ‖ (2k2 + 4k7)".
+// "1k + 2k + 3k", "1k ‖ 2k ‖ 3k", "1k + (2k2 ‖ 4k7)", "1k ‖ (2k2 + 4k7)",
+// "(1k ‖ 2k) + (3k ‖ 4k)", "4k7 ‖ (10 + (22 ‖ 47))": a compound member in parentheses.
 std::string NetworkText(const Network& network);
 
 // "single", "series", "parallel", "series3", "parallel3", "series-parallel",
-// "parallel-series".
+// "parallel-series", "series4", ... "parallel-series-parallel" (network_shape.cpp).
 std::string_view TopologyName(Topology topology);
 
 // A value in ohms as an exact fraction in lowest terms: "4320", "1234567/1000".

@@ -1,17 +1,19 @@
 #include "brute_force.h"
 
 #include "exact_number.h"
+#include "network_shape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <span>
 
 namespace ohmpair::testing_support {
 namespace {
 
 // Pieces of each value a network uses, checked against the set's counts.
-bool Fits(const ValueSet& set, std::initializer_list<std::size_t> used) {
+bool Fits(const ValueSet& set, std::span<const std::size_t> used) {
     for (const std::size_t index : used) {
         const int count = set.Counts[index];
         if (count == Unlimited)
@@ -23,86 +25,160 @@ bool Fits(const ValueSet& set, std::initializer_list<std::size_t> used) {
     return true;
 }
 
-// The value as numerator / denominator in micro-ohms, written out per topology.
-Fraction ValueOf(const Network& n) {
-    const BigUnsigned a(static_cast<std::uint64_t>(n.Resistors[0]));
-    const BigUnsigned b(static_cast<std::uint64_t>(n.Resistors[1]));
-    const BigUnsigned c(static_cast<std::uint64_t>(n.Resistors[2]));
-    switch (n.Kind) {
-    case Topology::Single:
-        return {a, BigUnsigned(1)};
-    case Topology::Series:
-        return {a + b, BigUnsigned(1)};
-    case Topology::Parallel:
-        return {a * b, a + b};
-    case Topology::Series3:
-        return {a + b + c, BigUnsigned(1)};
-    case Topology::Parallel3: // 1 / (1/a + 1/b + 1/c)
-        return {a * b * c, b * c + a * c + a * b};
-    case Topology::SeriesParallel: // a + bc / (b + c)
-        return {a * b + a * c + b * c, b + c};
-    case Topology::ParallelSeries: // a (b + c) / (a + b + c)
-        return {a * b + a * c, a + b + c};
+// The value as numerator / denominator in micro-ohms, from the shape's tree: a series join
+// adds its members, a parallel join their conductances.
+Fraction ValueOf(const ShapePart& part, const Network& n) {
+    if (part.What == ShapePart::Join::Resistor)
+        return {BigUnsigned(static_cast<std::uint64_t>(n.Resistors[static_cast<std::size_t>(part.Place)])),
+                BigUnsigned(1)};
+    Fraction total = ValueOf(part.Parts[0], n);
+    for (std::size_t m = 1; m < part.Parts.size(); ++m) {
+        const Fraction member = ValueOf(part.Parts[m], n);
+        if (part.What == ShapePart::Join::Series)
+            total = {total.Numerator * member.Denominator + member.Numerator * total.Denominator,
+                     total.Denominator * member.Denominator};
+        else
+            total = {total.Numerator * member.Numerator,
+                     total.Numerator * member.Denominator + member.Numerator * total.Denominator};
     }
-    return {};
+    return total;
 }
 
-int Parts(Topology kind) {
-    if (kind == Topology::Single)
-        return 1;
-    return kind == Topology::Series || kind == Topology::Parallel ? 2 : 3;
+// The shape as a postfix program over the resistors' doubles, so that millions of networks
+// are worked out without walking the tree each time: a resistor pushes its value, a join
+// replaces its members' values with theirs.
+struct Step {
+    ShapePart::Join What;
+    int Place;   // a resistor's
+    int Members; // a join's
+};
+
+void Compile(const ShapePart& part, std::vector<Step>& program) {
+    for (const ShapePart& member : part.Parts)
+        Compile(member, program);
+    program.push_back({part.What, part.Place, static_cast<int>(part.Parts.size())});
 }
 
-// Calls visit(network, value) for every network the request allows, value in double.
-template <class Visit> void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit visit) {
-    const bool any = request.Topologies == TopologyFilter::Any;
-    const bool series = any || request.Topologies == TopologyFilter::Series;
-    const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
+double Evaluate(const std::vector<Step>& program, const std::array<double, 4>& r) {
+    std::array<double, 8> stack{};
+    std::size_t top = 0;
+    for (const Step& step : program) {
+        if (step.What == ShapePart::Join::Resistor) {
+            stack[top++] = r[static_cast<std::size_t>(step.Place)];
+            continue;
+        }
+        const std::size_t first = top - static_cast<std::size_t>(step.Members);
+        double value = 0;
+        if (step.What == ShapePart::Join::Series) {
+            for (std::size_t m = first; m < top; ++m)
+                value += stack[m];
+        } else {
+            for (std::size_t m = first; m < top; ++m)
+                value += 1 / stack[m];
+            value = 1 / value;
+        }
+        top = first;
+        stack[top++] = value;
+    }
+    return stack[0];
+}
+
+bool SameBuild(const ShapePart& a, const ShapePart& b) {
+    if (a.What != b.What || a.Parts.size() != b.Parts.size())
+        return false;
+    for (std::size_t m = 0; m < a.Parts.size(); ++m)
+        if (!SameBuild(a.Parts[m], b.Parts[m]))
+            return false;
+    return true;
+}
+
+void PlacesOf(const ShapePart& part, std::vector<std::size_t>& places) {
+    if (part.What == ShapePart::Join::Resistor)
+        places.push_back(static_cast<std::size_t>(part.Place));
+    for (const ShapePart& member : part.Parts)
+        PlacesOf(member, places);
+}
+
+// Members of one join built alike stand in ascending order: single resistors by value,
+// compound members by their resistors compared in order, as places in the network.
+struct Ordered {
+    std::vector<std::size_t> Earlier;
+    std::vector<std::size_t> Later;
+};
+
+void Orders(const ShapePart& part, std::vector<Ordered>& orders) {
+    for (std::size_t m = 0; m < part.Parts.size(); ++m) {
+        Orders(part.Parts[m], orders);
+        for (std::size_t earlier = 0; earlier < m; ++earlier) {
+            if (!SameBuild(part.Parts[earlier], part.Parts[m]))
+                continue;
+            Ordered order;
+            PlacesOf(part.Parts[earlier], order.Earlier);
+            PlacesOf(part.Parts[m], order.Later);
+            orders.push_back(order);
+        }
+    }
+}
+
+bool Wanted(const NetworkShape& shape, const NetworkRequest& request) {
+    if (shape.Parts > request.MaxParts)
+        return false;
+    if (shape.Parts == 1 || request.Topologies == TopologyFilter::Any)
+        return true;
+    const ShapePart::Join join =
+        request.Topologies == TopologyFilter::Series ? ShapePart::Join::Series : ShapePart::Join::Parallel;
+    for (const ShapePart& member : shape.Tree.Parts)
+        if (member.What != ShapePart::Join::Resistor)
+            return false;
+    return shape.Tree.What == join;
+}
+
+// Calls visit(network, value) for every network the request allows, value in double. The
+// value grows with every resistor, so the last place stops once it lies beyond stop(value).
+template <class Visit, class Beyond>
+void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit visit, Beyond beyond) {
     const std::size_t n = set.Values.size();
-    const auto v = [&set](std::size_t i) { return set.Values[i]; };
-    const auto d = [&set](std::size_t i) { return static_cast<double>(set.Values[i]); };
-    for (std::size_t i = 0; i < n; ++i)
-        visit(Network{Topology::Single, {v(i), 0, 0}}, d(i));
-    if (request.MaxParts >= 2) {
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = i; j < n; ++j) {
-                if (!Fits(set, {i, j}))
+    for (const NetworkShape& shape : AllShapes()) {
+        if (!Wanted(shape, request))
+            continue;
+        std::vector<Step> program;
+        Compile(shape.Tree, program);
+        std::vector<Ordered> orders;
+        Orders(shape.Tree, orders);
+        const auto parts = static_cast<std::size_t>(shape.Parts);
+        std::array<std::size_t, 4> index{};
+        Network network{shape.Kind, {}};
+        std::array<double, 4> r{};
+        const auto fill = [&](auto& self, std::size_t place) -> void {
+            // The first places of two members in order are in order.
+            std::size_t first = 0;
+            for (const Ordered& order : orders)
+                if (order.Later[0] == place)
+                    first = std::max(first, index[order.Earlier[0]]);
+            for (std::size_t i = first; i < n; ++i) {
+                index[place] = i;
+                network.Resistors[place] = set.Values[i];
+                r[place] = static_cast<double>(set.Values[i]);
+                if (place + 1 < parts) {
+                    self(self, place + 1);
                     continue;
-                if (series)
-                    visit(Network{Topology::Series, {v(i), v(j), 0}}, d(i) + d(j));
-                if (parallel)
-                    visit(Network{Topology::Parallel, {v(i), v(j), 0}}, d(i) * d(j) / (d(i) + d(j)));
-            }
-        }
-    }
-    if (request.MaxParts < 3)
-        return;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i; j < n; ++j) {
-            for (std::size_t k = j; k < n; ++k) {
-                if (!Fits(set, {i, j, k}))
+                }
+                const double value = Evaluate(program, r);
+                if (beyond(value))
+                    break;
+                const auto inOrder = [&index](const Ordered& order) {
+                    for (std::size_t p = 0; p < order.Earlier.size(); ++p)
+                        if (index[order.Earlier[p]] != index[order.Later[p]])
+                            return index[order.Earlier[p]] < index[order.Later[p]];
+                    return true;
+                };
+                if (!std::all_of(orders.begin(), orders.end(), inOrder) ||
+                    !Fits(set, {index.begin(), index.begin() + parts}))
                     continue;
-                if (series)
-                    visit(Network{Topology::Series3, {v(i), v(j), v(k)}}, d(i) + d(j) + d(k));
-                if (parallel)
-                    visit(Network{Topology::Parallel3, {v(i), v(j), v(k)}},
-                          1 / (1 / d(i) + 1 / d(j) + 1 / d(k)));
+                visit(network, value);
             }
-        }
-    }
-    if (!any)
-        return;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < n; ++j) {
-            for (std::size_t k = j; k < n; ++k) {
-                if (!Fits(set, {i, j, k}))
-                    continue;
-                visit(Network{Topology::SeriesParallel, {v(i), v(j), v(k)}},
-                      d(i) + d(j) * d(k) / (d(j) + d(k)));
-                const double sum = d(j) + d(k);
-                visit(Network{Topology::ParallelSeries, {v(i), v(j), v(k)}}, d(i) * sum / (d(i) + sum));
-            }
-        }
+        };
+        fill(fill, 0);
     }
 }
 
@@ -129,19 +205,23 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
     const auto margin = [approxTarget](double distance) {
         return distance + 1e-9 * (distance + approxTarget);
     };
-    ForEachNetwork(request, set, [&](const Network& network, double value) {
-        const double distance = std::abs(value - approxTarget);
-        if (distance > cut)
-            return;
-        kept.emplace_back(distance, network);
-        smallest.push(distance);
-        if (smallest.size() > request.Top)
-            smallest.pop();
-        if (smallest.size() == request.Top)
-            cut = margin(smallest.top());
-        if (kept.size() > 2 * request.Top + 4096)
-            std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
-    });
+    const auto beyond = [&cut, approxTarget](double value) { return value - approxTarget > cut; };
+    ForEachNetwork(
+        request, set,
+        [&](const Network& network, double value) {
+            const double distance = std::abs(value - approxTarget);
+            if (distance > cut)
+                return;
+            kept.emplace_back(distance, network);
+            smallest.push(distance);
+            if (smallest.size() > request.Top)
+                smallest.pop();
+            if (smallest.size() == request.Top)
+                cut = margin(smallest.top());
+            if (kept.size() > 2 * request.Top + 4096)
+                std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
+        },
+        beyond);
     std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
 
     struct Ranked {
@@ -151,7 +231,7 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
     };
     std::vector<Ranked> ranked;
     for (const auto& [distance, network] : kept) {
-        const Fraction value = ValueOf(network);
+        const Fraction value = ValueOf(ShapeOf(network.Kind).Tree, network);
         const BigUnsigned left = value.Numerator * target.Denominator;
         const BigUnsigned right = target.Numerator * value.Denominator;
         ranked.push_back({network, left >= right ? left - right : right - left, value.Denominator});
@@ -161,8 +241,8 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
         const BigUnsigned rhs = y.Gap * x.Denominator;
         if (lhs != rhs)
             return lhs < rhs;
-        if (Parts(x.Net.Kind) != Parts(y.Net.Kind))
-            return Parts(x.Net.Kind) < Parts(y.Net.Kind);
+        if (PartCount(x.Net.Kind) != PartCount(y.Net.Kind))
+            return PartCount(x.Net.Kind) < PartCount(y.Net.Kind);
         if (x.Net.Kind != y.Net.Kind)
             return x.Net.Kind < y.Net.Kind;
         return x.Net.Resistors < y.Net.Resistors;
