@@ -16,12 +16,15 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace ohmpair {
 
@@ -249,7 +252,7 @@ void FinderWindow::RestoreSettings() {
     const QSettings settings(settingsPath_, QSettings::IniFormat);
     if (!Readable(settings))
         return; // damaged or not ours: start as on a first run
-    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    fitOnShow_ = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     bool ok = false;
     const int tab = settings.value(QStringLiteral("window/tab")).toInt(&ok);
     network_->Restore(settings);
@@ -257,6 +260,35 @@ void FinderWindow::RestoreSettings() {
     restoreDivider_ = true;
     if (ok && tab >= 0 && tab < tabs_->count())
         tabs_->setCurrentIndex(tab);
+}
+
+void FinderWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (fitOnShow_) {
+        fitOnShow_ = false;
+        FitToScreen();
+    }
+}
+
+// A size saved on a larger screen, or one a window grew to by a fault since mended, would put
+// the title bar or the results out of reach: the window and its frame are brought within the
+// screen it shows on.
+void FinderWindow::FitToScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr)
+        return;
+    const QRect room = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fitted(std::min(width(), room.width() - frame.width()),
+                       std::min(height(), room.height() - frame.height()));
+    if (fitted != size())
+        resize(fitted);
+    const QSize outer = fitted + frame;
+    // A window that cannot shrink to the screen keeps its title bar and left edge in view.
+    const int x = std::max(room.left(), std::min(pos().x(), room.right() + 1 - outer.width()));
+    const int y = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void FinderWindow::SaveSettings() const {

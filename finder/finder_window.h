@@ -49,10 +49,12 @@ public:
     void SaveSettings() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void RestoreSettings();
+    void FitToScreen();
     void TabChanged(int index);
     void ShowCount();
     const ResultTableModel& CurrentModel() const;
@@ -65,6 +67,8 @@ private:
     DividerTab* divider_ = nullptr; // until first used
     // Whether the settings file was read at start: a Divider tab built later takes its inputs from it.
     bool restoreDivider_ = false;
+    // Whether a restored size waits to be fitted to the screen the window first shows on.
+    bool fitOnShow_ = false;
     QAction* copy_;
     QAction* copyTable_;
     QAction* export_;

@@ -27,7 +27,7 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
       excluded_(new ValueField(QStringLiteral("Exclude"), QStringLiteral("e.g. 4k7, 10k"))),
       count_(new QSpinBox), model_(new ResultTableModel(NetworkHeaders(), this)), table_(new QTableView),
       schematic_(new SchematicWidget), band_(new BandBar), runner_(new LatestOnlyRunner(this)) {
-    parts_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    parts_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     parts_->setCurrentIndex(1);
     parts_->setAccessibleName(QStringLiteral("Resistors"));
     topology_->addItem(QStringLiteral("Any"), static_cast<int>(TopologyFilter::Any));
@@ -152,7 +152,7 @@ void NetworkTab::Restore(const QSettings& settings) {
         // One search for the whole restored form, not one per box.
         const QSignalBlocker a(parts_), b(topology_), c(count_);
         target_->SetText(StoredText(settings, group + QStringLiteral("target")));
-        parts_->setCurrentIndex(StoredNumber(settings, group + QStringLiteral("parts"), 1, 3, 2) - 1);
+        parts_->setCurrentIndex(StoredNumber(settings, group + QStringLiteral("parts"), 1, 4, 2) - 1);
         topology_->setCurrentIndex(StoredNumber(settings, group + QStringLiteral("topology"), 0, 2, 0));
         min_->SetText(StoredText(settings, group + QStringLiteral("min")));
         max_->SetText(StoredText(settings, group + QStringLiteral("max")));

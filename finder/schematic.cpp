@@ -1,6 +1,7 @@
 #include "schematic.h"
 
 #include "network_rows.h"
+#include "network_shape.h"
 #include "network_text.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ohmpair {
 
@@ -20,28 +22,16 @@ SchematicPart Resistor(MicroOhms value) { return {Kind::Resistor, ToQString(Resi
 SchematicPart Chain(std::vector<SchematicPart> parts) { return {Kind::Series, {}, std::move(parts)}; }
 SchematicPart Branches(std::vector<SchematicPart> parts) { return {Kind::Parallel, {}, std::move(parts)}; }
 
-SchematicPart NetworkPart(const Network& n) {
-    const auto& r = n.Resistors;
-    switch (n.Kind) {
-    case Topology::Single:
-        return Resistor(r[0]);
-    case Topology::Series:
-        return Chain({Resistor(r[0]), Resistor(r[1])});
-    case Topology::Parallel:
-        return Branches({Resistor(r[0]), Resistor(r[1])});
-    case Topology::Series3:
-        return Chain({Resistor(r[0]), Resistor(r[1]), Resistor(r[2])});
-    case Topology::Parallel3:
-        return Branches({Resistor(r[0]), Resistor(r[1]), Resistor(r[2])});
-    case Topology::SeriesParallel:
-        return Chain({Resistor(r[0]), Branches({Resistor(r[1]), Resistor(r[2])})});
-    case Topology::ParallelSeries:
-        return Branches({Resistor(r[0]), Chain({Resistor(r[1]), Resistor(r[2])})});
-    default: // four resistors: drawn from network_shape.h's table once the schematic takes it
-        break;
-    }
-    return Resistor(r[0]);
+SchematicPart ShapeSchematic(const ShapePart& shape, const Network& n) {
+    if (shape.What == ShapePart::Join::Resistor)
+        return Resistor(n.Resistors[static_cast<std::size_t>(shape.Place)]);
+    std::vector<SchematicPart> parts;
+    for (const ShapePart& member : shape.Parts)
+        parts.push_back(ShapeSchematic(member, n));
+    return shape.What == ShapePart::Join::Series ? Chain(std::move(parts)) : Branches(std::move(parts));
 }
+
+SchematicPart NetworkPart(const Network& n) { return ShapeSchematic(ShapeOf(n.Kind).Tree, n); }
 
 void CollectValues(const SchematicPart& part, QStringList& values) {
     if (part.What == Kind::Resistor)
@@ -256,14 +246,56 @@ QStringList SchematicWidget::DrawnValues() const {
     return values;
 }
 
+namespace {
+
+// The line height is the unit, shrunk when the drawing would not fit; the margin is half a line.
+double FitUnit(const Box& box, double fontUnit, QSize size) {
+    const double margin = fontUnit * 0.5;
+    const double fit =
+        std::min((size.width() - 2 * margin) / box.Width, (size.height() - 2 * margin) / box.Height);
+    return std::max(1.0, std::min(fontUnit, fit));
+}
+
+// The largest network between its terminals, in units: four resistors in parallel are the
+// tallest, four in series the widest.
+Box LargestNetwork() {
+    Box largest;
+    for (const NetworkShape& shape : AllShapes()) {
+        Network network;
+        network.Kind = shape.Kind;
+        const Box box = Measure(NetworkSchematic(network));
+        largest.Width = std::max(largest.Width, box.Width);
+        largest.Height = std::max(largest.Height, box.Height);
+    }
+    return largest;
+}
+
+// The smallest scale at which the drawing's text still reads well.
+constexpr double LegibleScale = 0.75;
+
+} // namespace
+
+double SchematicWidget::TextScale() const {
+    if (empty_)
+        return 1;
+    const double fontUnit = fontMetrics().height();
+    return FitUnit(Measure(part_), fontUnit, size()) / fontUnit;
+}
+
+// Room for every network at full size, and for each still legible when squeezed (a divider's
+// legs, of two resistors at most, are wider than any network but much less tall).
 QSize SchematicWidget::sizeHint() const {
-    const int unit = fontMetrics().height();
-    return {unit * 16, unit * 7};
+    const double unit = fontMetrics().height();
+    const Box largest = LargestNetwork();
+    return {static_cast<int>(std::ceil(unit * (largest.Width + 1))),
+            static_cast<int>(std::ceil(unit * (largest.Height + 1)))};
 }
 
 QSize SchematicWidget::minimumSizeHint() const {
-    const int unit = fontMetrics().height();
-    return {unit * 8, unit * 5};
+    const double unit = fontMetrics().height();
+    const Box largest = LargestNetwork();
+    return {static_cast<int>(std::ceil(unit * (largest.Width * LegibleScale + 1))),
+            static_cast<int>(std::ceil(unit * (largest.Height * LegibleScale + 1)))};
 }
 
 void SchematicWidget::changeEvent(QEvent* event) {
@@ -281,11 +313,8 @@ void SchematicWidget::paintEvent(QPaintEvent*) {
         return;
     }
     const Box box = Measure(part_);
-    // The line height is the unit, shrunk when the drawing would not fit.
     const double fontUnit = fontMetrics().height();
-    const double margin = fontUnit * 0.5;
-    const double fit = std::min((width() - 2 * margin) / box.Width, (height() - 2 * margin) / box.Height);
-    const double unit = std::max(1.0, std::min(fontUnit, fit));
+    const double unit = FitUnit(box, fontUnit, size());
     QFont font = painter.font();
     if (unit < fontUnit)
         font.setPointSizeF(std::max(1.0, font.pointSizeF() * unit / fontUnit));

@@ -46,6 +46,9 @@ public:
     QString Drawn() const { return drawn_; }
     // The resistor values drawn, in drawing order.
     QStringList DrawnValues() const;
+    // The size the drawing's text has against the widget's font: 1 at full size, less where the
+    // drawing is shrunk to fit.
+    double TextScale() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

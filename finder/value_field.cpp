@@ -1,6 +1,7 @@
 #include "value_field.h"
 
-#include <QLabel>
+#include "problem_label.h"
+
 #include <QVBoxLayout>
 
 namespace ohmpair {
@@ -19,7 +20,7 @@ QColor ProblemColour(const QPalette& palette) {
 } // namespace
 
 ValueField::ValueField(const QString& name, const QString& hint, QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), message_(new QLabel(this)) {
+    : QWidget(parent), edit_(new QLineEdit(this)), message_(new ProblemLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
@@ -28,7 +29,6 @@ ValueField::ValueField(const QString& name, const QString& hint, QWidget* parent
     edit_->setAccessibleName(name);
     edit_->setPlaceholderText(hint);
     edit_->setClearButtonEnabled(false);
-    message_->setWordWrap(true);
     message_->setAccessibleName(name + QStringLiteral(" problem"));
     message_->hide();
     setFocusProxy(edit_);

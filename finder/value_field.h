@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QWidget>
 
-class QLabel;
-
 namespace ohmpair {
+
+class ProblemLabel;
 
 class ValueField final : public QWidget {
     Q_OBJECT
@@ -31,7 +31,7 @@ signals:
 
 private:
     QLineEdit* edit_;
-    QLabel* message_;
+    ProblemLabel* message_;
 };
 
 } // namespace ohmpair

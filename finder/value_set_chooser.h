@@ -12,13 +12,13 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace ohmpair {
 
 class FileChooser;
+class PathBox;
+class ProblemLabel;
 
 class ValueSetChooser final : public QWidget {
     Q_OBJECT
@@ -50,14 +50,18 @@ private:
     void SetProblem(const QString& message);
     void ShowMessage();
     void ShowStockRow();
+    bool UsingStock() const;
+    QString SetInUseName() const;
+    // Puts the chooser back on the set the results come from.
+    void ShowSetInUse();
 
     FileChooser& files_;
     QComboBox* series_;
     QWidget* stockRow_;
-    QLineEdit* pathBox_;
+    PathBox* pathBox_;
     QPushButton* choose_;
     QPushButton* reload_;
-    QLabel* message_;
+    ProblemLabel* message_;
     ValueSource source_;
     QString path_;
     QString fileProblem_;

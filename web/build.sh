@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page with Debian's emscripten: web/build.sh [BUILD_DIR] [CMAKE_OPTION...]
 # (default build-web).
-# The page is BUILD_DIR/site: index.html, style.css, app.js, ohmpair.js and ohmpair.wasm.
+# The page is BUILD_DIR/site: index.html, style.css, app.js, worker.js, ohmpair.js and ohmpair.wasm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-web

@@ -3,6 +3,7 @@
 #include "best_command.h"
 #include "divider_command.h"
 #include "json_text.h"
+#include "network_shape.h"
 #include "network_text.h"
 #include "shortest_text.h"
 #include "table_text.h"
@@ -229,9 +230,22 @@ std::vector<std::string> PartTexts(const Network& net) {
     return parts;
 }
 
+// The network's shape for the schematic: a resistor as its text, a join as ["s", ...] for
+// series or ["p", ...] for parallel, its members in written order.
+std::string ShapeJson(const ShapePart& part, const Network& net) {
+    if (part.What == ShapePart::Join::Resistor)
+        return JsonString(ResistorText(net.Resistors[static_cast<std::size_t>(part.Place)]));
+    std::string json = part.What == ShapePart::Join::Series ? "[\"s\"" : "[\"p\"";
+    for (const ShapePart& member : part.Parts)
+        json += Cat({",", ShapeJson(member, net)});
+    return json += "]";
+}
+
+std::string ShapeJson(const Network& net) { return ShapeJson(ShapeOf(net.Kind).Tree, net); }
+
 std::string LegJson(const Network& leg) {
     return Cat({"{\"topology\":", JsonString(TopologyName(leg.Kind)),
-                ",\"parts\":", JsonArray(PartTexts(leg)), "}"});
+                ",\"parts\":", JsonArray(PartTexts(leg)), ",\"shape\":", ShapeJson(leg), "}"});
 }
 
 // A row as one line: "20 + 4k3 = 4320 Ω, error -0.02314 %, ..." for a network; the cells
@@ -282,8 +296,9 @@ Table NetworkTable(const std::vector<NetworkResult>& results) {
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
         const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
-        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
-                                  ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
+        table.Rows.push_back(
+            Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
+                 ",\"shape\":", ShapeJson(net), ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
         std::string resistors;
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             resistors += Cat({p > 0 ? " " : "", Ohms(net.Resistors[static_cast<std::size_t>(p)])});

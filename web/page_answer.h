@@ -69,8 +69,10 @@ std::string FieldProblem(std::string_view field, std::string_view text);
 // that ohmpair-cli best (or divider) ... --top 10 --json prints, null when there is none;
 // heading and cells: the columns of the command's plain table; line: the row as one line
 // for the clipboard; tsv and csv: the table for a spreadsheet, with every digit of the
-// JSON's figures. A network row also has "parts" (the resistors as its text writes them), a
-// divider row "top" and "bottom" ({"topology":"series","parts":["1k","2k2"]}).
+// JSON's figures. A network row also has "parts" (the resistors as its text writes them) and
+// "shape" (the drawing's tree: a resistor's text, or ["s", ...] in series and ["p", ...] in
+// parallel: ["s","1k",["p","2k2","4k7"]]), a divider row "top" and "bottom"
+// ({"topology":"series","parts":["1k","2k2"],"shape":["s","1k","2k2"]}).
 std::string PageAnswer(const PageInputs& inputs);
 
 // AddressReading as JSON: {"inputs":{"mode":"network",...},"notes":["..."]}.

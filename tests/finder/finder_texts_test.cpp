@@ -20,8 +20,8 @@ namespace {
 
 const QString Minus = QString(QChar(0x2212));
 
-Network Net(Topology kind, MicroOhms a, MicroOhms b = 0, MicroOhms c = 0) {
-    return {kind, {a * MicroOhmsPerOhm, b * MicroOhmsPerOhm, c * MicroOhmsPerOhm}};
+Network Net(Topology kind, MicroOhms a, MicroOhms b = 0, MicroOhms c = 0, MicroOhms d = 0) {
+    return {kind, {a * MicroOhmsPerOhm, b * MicroOhmsPerOhm, c * MicroOhmsPerOhm, d * MicroOhmsPerOhm}};
 }
 
 } // namespace
@@ -151,28 +151,53 @@ private slots:
         QTest::addColumn<qlonglong>("a");
         QTest::addColumn<qlonglong>("b");
         QTest::addColumn<qlonglong>("c");
-        QTest::newRow("single") << int(Topology::Single) << 4700LL << 0LL << 0LL;
-        QTest::newRow("series") << int(Topology::Series) << 20LL << 4300LL << 0LL;
-        QTest::newRow("parallel") << int(Topology::Parallel) << 1300LL << 24000LL << 0LL;
-        QTest::newRow("three in series") << int(Topology::Series3) << 1000LL << 2000LL << 3000LL;
-        QTest::newRow("three in parallel") << int(Topology::Parallel3) << 1000LL << 2000LL << 3000LL;
+        QTest::addColumn<qlonglong>("d");
+        QTest::newRow("single") << int(Topology::Single) << 4700LL << 0LL << 0LL << 0LL;
+        QTest::newRow("series") << int(Topology::Series) << 20LL << 4300LL << 0LL << 0LL;
+        QTest::newRow("parallel") << int(Topology::Parallel) << 1300LL << 24000LL << 0LL << 0LL;
+        QTest::newRow("three in series") << int(Topology::Series3) << 1000LL << 2000LL << 3000LL << 0LL;
+        QTest::newRow("three in parallel") << int(Topology::Parallel3) << 1000LL << 2000LL << 3000LL << 0LL;
         QTest::newRow("series of a parallel pair")
-            << int(Topology::SeriesParallel) << 1000LL << 2200LL << 4700LL;
+            << int(Topology::SeriesParallel) << 1000LL << 2200LL << 4700LL << 0LL;
         QTest::newRow("parallel of a series pair")
-            << int(Topology::ParallelSeries) << 1000LL << 2200LL << 4700LL;
+            << int(Topology::ParallelSeries) << 1000LL << 2200LL << 4700LL << 0LL;
+        QTest::newRow("four in series") << int(Topology::Series4) << 1LL << 120LL << 1500LL << 2700LL;
+        QTest::newRow("four in parallel") << int(Topology::Parallel4) << 1000LL << 2000LL << 3000LL << 4000LL;
+        QTest::newRow("two in series with a parallel pair")
+            << int(Topology::Series2Parallel) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("two in parallel with a series pair")
+            << int(Topology::Parallel2Series) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("parallel pairs in series")
+            << int(Topology::ParallelPairs) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("series pairs in parallel")
+            << int(Topology::SeriesPairs) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("one in series with three in parallel")
+            << int(Topology::SeriesParallel3) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("one in parallel with three in series")
+            << int(Topology::ParallelSeries3) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("series, parallel, series")
+            << int(Topology::SeriesParallelSeries) << 10LL << 22LL << 47LL << 100LL;
+        QTest::newRow("parallel, series, parallel")
+            << int(Topology::ParallelSeriesParallel) << 4700LL << 10LL << 22LL << 47LL;
     }
     void schematic_reads_as_the_network_it_draws() {
         QFETCH(int, kind);
         QFETCH(qlonglong, a);
         QFETCH(qlonglong, b);
         QFETCH(qlonglong, c);
-        const Network net = Net(static_cast<Topology>(kind), a, b, c);
+        QFETCH(qlonglong, d);
+        const Network net = Net(static_cast<Topology>(kind), a, b, c, d);
         SchematicWidget widget;
         widget.SetSchematic(NetworkSchematic(net));
         QCOMPARE(widget.Drawn(), QString::fromStdString(NetworkText(net)));
         QCOMPARE(widget.DrawnValues().size(), PartCount(net.Kind));
         QCOMPARE(widget.accessibleDescription(), widget.Drawn());
-        widget.resize(400, 150);
+        // Every network is drawn at full size in the room the widget asks for, and its text
+        // stays legible in the least room it accepts.
+        widget.resize(widget.sizeHint());
+        QCOMPARE(widget.TextScale(), 1.0);
+        widget.resize(widget.minimumSizeHint());
+        QVERIFY2(widget.TextScale() >= 0.75, qPrintable(QString::number(widget.TextScale())));
         QImage image(widget.size(), QImage::Format_ARGB32);
         widget.render(&image); // paints without fault at this size and a tiny one
         widget.resize(20, 10);

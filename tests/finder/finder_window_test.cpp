@@ -3,6 +3,7 @@
 #include "finder_test_support.h"
 
 #include "divider_tab.h"
+#include "problem_label.h"
 #include "schematic.h"
 #include "value_field.h"
 #include "value_set_chooser.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -131,7 +133,7 @@ private slots:
         TypeInto(tab.Excluded()->Edit(), QStringLiteral("4k7"));
         tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_Down); // E48
-        session.window->resize(900, 640);
+        session.window->resize(760, 640);                           // within the test screen
         QVERIFY(WaitForResults(tab));
         session.window->close();
         session.window.reset();
@@ -142,7 +144,7 @@ private slots:
         QCOMPARE(again.Parts()->currentText(), QStringLiteral("3"));
         QCOMPARE(again.Excluded()->Text(), QStringLiteral("4k7"));
         QCOMPARE(again.ValueSet()->SeriesBox()->currentText(), QStringLiteral("E48"));
-        QCOMPARE(session.window->size(), QSize(900, 640));
+        QCOMPARE(session.window->size(), QSize(760, 640));
         QVERIFY(WaitForResults(again));
         QVERIFY(again.Model().rowCount() > 0);
         QVERIFY(!again.Model().index(0, 1).data().toString().contains(QStringLiteral("4k7 ")));
@@ -214,6 +216,74 @@ private slots:
         QCOMPARE(session.Network().ValueSet()->StockPath(), stock);
         QCOMPARE(session.files.opened, 1); // no dialog at start-up
         QCOMPARE(session.Network().ValueSet()->SeriesBox()->currentText(), QStringLiteral("Stock file"));
+    }
+
+    void a_missing_stock_file_at_start_leaves_the_chooser_on_the_set_in_use() {
+        FinderSession session;
+        const QString stock = session.Path(QStringLiteral("stock.txt"));
+        QVERIFY(WriteFile(stock, "1k\n2k2\n"));
+        session.files.stockPath = stock;
+        QVERIFY(session.Open());
+        session.Network().ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(session.Network().ValueSet()->SeriesBox(), Qt::Key_End);
+        session.window->close();
+        session.window.reset();
+        QVERIFY(QFile::remove(stock));
+        QVERIFY(session.Open());
+        const ValueSetChooser& chooser = *session.Network().ValueSet();
+        QCOMPARE(chooser.SeriesBox()->currentText(), QStringLiteral("E24"));
+        QVERIFY2(chooser.Problem().startsWith(QStringLiteral("Cannot read")), qPrintable(chooser.Problem()));
+        QVERIFY2(chooser.Problem().endsWith(QStringLiteral("; still using E24")),
+                 qPrintable(chooser.Problem()));
+    }
+
+    void long_unreadable_text_never_changes_the_window_size_data() {
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<int>("length");
+        QTest::newRow("150 characters in Target") << true << 150;
+        QTest::newRow("100,000 characters in Target") << true << 100000;
+        QTest::newRow("150 characters in Exclude") << false << 150;
+    }
+    void long_unreadable_text_never_changes_the_window_size() {
+        QFETCH(bool, target);
+        QFETCH(int, length);
+        FinderSession session;
+        QVERIFY(session.Open());
+        const QSize before = session.window->size();
+        ValueField* field = target ? session.Network().Target() : session.Network().Excluded();
+        // Action: paste a long text that does not read.
+        QApplication::clipboard()->setText(QString(length, u'x'));
+        field->Edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field->Edit(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!field->Problem().isEmpty());
+        QTest::qWait(50); // the layouts settle
+        // Expected: the window keeps its size and needs no more room; the message is cut.
+        QCOMPARE(session.window->size(), before);
+        QVERIFY(session.window->minimumSizeHint().width() <= before.width());
+        QVERIFY(session.window->minimumSizeHint().height() <= before.height());
+        const auto* message = field->findChild<ProblemLabel*>();
+        QVERIFY(message != nullptr);
+        const std::vector<QString> lines = message->Lines(message->width());
+        QVERIFY(!lines.empty() && lines.size() <= 3);
+        QVERIFY2(lines.back().endsWith(QChar(0x2026)), qPrintable(lines.back()));
+    }
+
+    void a_restored_size_is_brought_within_the_screen() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        const QRect room = session.window->screen()->availableGeometry();
+        session.window->resize(room.width() + 2000, room.height() + 900);
+        session.window->close();
+        session.window.reset();
+        QVERIFY(session.Open());
+        QVERIFY(session.window->width() <= room.width());
+        QVERIFY(session.window->height() <= room.height());
+        const QRect shown = session.window->frameGeometry();
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
     }
 
     void damaged_or_foreign_settings_are_ignored_data() {

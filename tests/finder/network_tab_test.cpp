@@ -11,11 +11,15 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
+
+#include <sys/stat.h>
 
 using namespace ohmpair;
 using namespace ohmpair::testing;
@@ -79,6 +83,25 @@ private slots:
         QCOMPARE(tab.Model().index(0, 3).data().toString(), QStringLiteral("−0.065 %"));
         QCOMPARE(tab.Target()->Problem(), QString());
         QCOMPARE(tab.Schematic()->Drawn(), QStringLiteral("1k3 ‖ 24k"));
+    }
+
+    void four_resistors_are_ranked_and_drawn() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        // Action: Resistors up to four, with the keyboard, then a target typed.
+        tab.Parts()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Parts(), Qt::Key_End);
+        QCOMPARE(tab.Parts()->currentText(), QStringLiteral("4"));
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234.5"));
+        QVERIFY(WaitForResults(tab));
+        // Expected: the engine's ranking, led by four resistors, the best drawn as it reads.
+        const QStringList expected = EngineRanking("1234.5", 4);
+        QCOMPARE(ShownNetworks(tab), expected);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(tab.Results().front().Net.Kind >= Topology::Series4, true);
+        QCOMPARE(tab.Schematic()->DrawnValues().size(), 4);
+        QCOMPARE(tab.Schematic()->Drawn(), expected.front());
     }
 
     void limits_reach_the_search() {
@@ -241,24 +264,77 @@ private slots:
                 ShownNetworks(tab).contains(QStringLiteral("1k ‖ 2k2")));
     }
 
-    void a_missing_or_endless_stock_file_is_reported_data() {
+    void a_file_that_is_no_readable_stock_list_is_refused_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("problem");
         QTest::newRow("missing") << QStringLiteral("gone.txt") << QStringLiteral("Cannot read");
-        // A device that never ends is read up to the limit of a stock list, no further.
-        QTest::newRow("endless") << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero is too big");
+        // A FIFO would hold the window until something writes to it; a device may never end.
+        QTest::newRow("fifo") << QStringLiteral("fifo") << QStringLiteral("is not a regular file");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("is not a regular file");
+        // A regular file is read up to the limit of a stock list, no further.
+        QTest::newRow("too big") << QStringLiteral("big.txt")
+                                 << QStringLiteral("is too big for a stock list");
     }
 
-    void a_missing_or_endless_stock_file_is_reported() {
+    void a_file_that_is_no_readable_stock_list_is_refused() {
         QFETCH(QString, file);
         QFETCH(QString, problem);
         FinderSession session;
-        session.files.stockPath = file.startsWith(u'/') ? file : session.Path(file);
+        const QString path = file.startsWith(u'/') ? file : session.Path(file);
+        if (file == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (file == QStringLiteral("big.txt")) {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(static_cast<qint64>(LargestStockText) + 1));
+        }
+        session.files.stockPath = path;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        const QStringList before = ShownNetworks(tab);
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
+        // Expected: the reason at the chooser, which stays on the set the results come from.
+        QVERIFY2(tab.ValueSet()->Problem().contains(problem), qPrintable(tab.ValueSet()->Problem()));
+        QVERIFY2(tab.ValueSet()->Problem().endsWith(QStringLiteral("; still using E24")),
+                 qPrintable(tab.ValueSet()->Problem()));
+        QCOMPARE(tab.ValueSet()->SeriesBox()->currentText(), QStringLiteral("E24"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(ShownNetworks(tab), before);
+    }
+
+    void a_cancelled_file_dialog_leaves_the_chooser_on_the_set_in_use() {
+        FinderSession session; // the dialog answers nothing: cancelled
         QVERIFY(session.Open());
         NetworkTab& tab = session.Network();
         tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
-        QVERIFY2(tab.ValueSet()->Problem().startsWith(problem), qPrintable(tab.ValueSet()->Problem()));
+        QCOMPARE(session.files.opened, 1);
+        QCOMPARE(tab.ValueSet()->SeriesBox()->currentText(), QStringLiteral("E24"));
+        QCOMPARE(tab.ValueSet()->Problem(), QStringLiteral("No stock file chosen; still using E24"));
+    }
+
+    void the_stock_path_shows_the_files_name() {
+        FinderSession session;
+        const QString folder =
+            session.Path(QStringLiteral("a-rather-long-folder-name-for-parts/and-another-level"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/drawer-of-resistors.txt");
+        QVERIFY(WriteFile(path, "1k\n2k2\n"));
+        session.files.stockPath = path;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_End);
+        auto* box = tab.ValueSet()->findChild<QLineEdit*>();
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->toolTip(), QDir::toNativeSeparators(path));
+        // Cut in the middle: the name of the file stays whole.
+        QVERIFY2(box->text().endsWith(QStringLiteral("drawer-of-resistors.txt")),
+                 qPrintable(box->text() + QStringLiteral(" width %1").arg(box->width())));
+        QVERIFY(box->width() >=
+                box->fontMetrics().horizontalAdvance(QStringLiteral("drawer-of-resistors.txt")));
     }
 
     void arrows_select_and_draw_another_result() {

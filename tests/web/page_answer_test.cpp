@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageAnswer, rows_hold_the_tables_cells_and_a_line_to_copy) {
     const std::string answer = PageAnswer(InputsFromQuery("target=4321"));
     EXPECT_NE(answer.find("{\"cells\":[\"1\",\"20 + 4k3\",\"4320\",\"-0.02314\",\"4104 .. 4536\",\"4.98\"],"
-                          "\"parts\":[\"20\",\"4k3\"],\"line\":\"20 + 4k3 = 4320 \xCE\xA9, error -0.02314 %, "
+                          "\"parts\":[\"20\",\"4k3\"],\"shape\":[\"s\",\"20\",\"4k3\"],"
+                          "\"line\":\"20 + 4k3 = 4320 \xCE\xA9, error -0.02314 %, "
                           "worst case 4104 .. 4536 "
                           "\xCE\xA9, spread 4.98 %\"}"),
               std::string::npos)

@@ -86,13 +86,19 @@ class Page:
 
     def open(self, query):
         self.driver.get(self.base + "/index.html" + ("?" + query if query else ""))
+        self.settle()
+
+    def settle(self):
+        """Waits until the worker has answered the newest input and the page shows it."""
         WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return window.ohmpairTimings && window.ohmpairTimings.moduleReadyMs !== null"))
+            lambda d: d.execute_script("return !!(window.ohmpairIdle && window.ohmpairIdle())"))
 
     def answer(self):
+        self.settle()
         return json.loads(self.driver.execute_script("return window.ohmpairLastText"))
 
     def cells(self):
+        self.settle()
         rows = self.driver.find_elements(By.CSS_SELECTOR, "#rows tr")
         result = []
         for row in rows:
@@ -102,6 +108,7 @@ class Page:
         return result
 
     def exact_marks(self):
+        self.settle()
         return [bool(row.find_elements(By.CSS_SELECTOR, ".exact"))
                 for row in self.driver.find_elements(By.CSS_SELECTOR, "#rows tr")]
 
@@ -118,6 +125,8 @@ CASES = [
     ("target=988k&series=E96", ["best", "988k", "--series", "E96"]),
     ("target=0R47&series=E24&parts=3&min=0.1", ["best", "0R47", "--parts", "3", "--min", "0.1"]),
     ("target=9.99M&parts=1", ["best", "9.99M", "--parts", "1"]),
+    ("target=750&series=E3&min=100&max=100k&parts=4",
+     ["best", "750", "--series", "E3", "--min", "100", "--max", "100k", "--parts", "4"]),
     ("target=1234.5678&series=E48&exclude=1k2%2C+33&tolerance=2",
      ["best", "1234.5678", "--series", "E48", "--exclude", "1k2,33", "--tolerance", "2"]),
     ("mode=divider&ratio=0.275", ["divider", "0.275"]),
@@ -187,23 +196,26 @@ class PageTest(unittest.TestCase):
         before = self.page.cells()
         target = self.page.field("target")
         target.send_keys("x")
+        self.page.settle()
         self.assertEqual(target.get_attribute("aria-invalid"), "true")
         problem = self.driver.find_element(By.ID, "target-problem").text
         self.assertEqual(problem, "'4321x' is not a value (for example 4321, 4k7, 4.7e3, 0R47 or \"4.7 kΩ\")")
         self.assertEqual(self.page.cells(), before)
         target.send_keys(Keys.BACKSPACE)
+        self.page.settle()
         self.assertIsNone(target.get_attribute("aria-invalid"))
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
     def test_the_page_loads_only_its_own_files_within_200_kb(self):
         self.page.open("target=4k7&series=E192&parts=3")
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
-            "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+            "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"
+            " && window.ohmpairTimings.workerResources !== null"))
         entries = self.driver.execute_script(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
-            ".map(e => [e.name, e.transferSize])")
+            ".map(e => [e.name, e.transferSize]).concat(window.ohmpairTimings.workerResources)")
         names = sorted(urllib.parse.urlsplit(name).path for name, _ in entries)
-        self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css"])
+        self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
         self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
         self.assertLessEqual(sum(size for _, size in entries), 200_000, entries)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
@@ -213,6 +225,7 @@ class PageTest(unittest.TestCase):
         self.page.open("target=4321")
         searches = len(self.driver.execute_script("return window.ohmpairTimings.searches"))
         Select(self.page.field("parts")).select_by_value("3")
+        self.page.settle()
         self.assertEqual(len(self.driver.execute_script("return window.ohmpairTimings.searches")), searches + 1)
         self.assertEqual(self.page.cells()[0][1], cli_table_rows(["best", "4321", "--parts", "3", "--top", "10"])[0][1])
 
@@ -244,8 +257,8 @@ def figures(times):
 
 
 def measure():
-    """First results after the load event and per-keystroke answers for E192 with up to 3
-    resistors, timed in the page with performance.now()."""
+    """First results after the load event, per-keystroke answers for E192 with up to 3
+    resistors, and for E96 and E192 with up to 4, timed in the page with performance.now()."""
     server = start_server()
     profile = tempfile.mkdtemp(prefix="ohmpair-chromium-")
     driver = start_browser(profile)
@@ -279,6 +292,20 @@ def measure():
         print("first results after the load event: " + figures(after_load))
         print("keystrokes (E192, up to 3 resistors), the whole update drawn: " + figures(answers))
         print("keystrokes, the module's search and texts alone: " + figures(searches))
+        # Four resistors: each keystroke's answer awaited before the next, so every one is timed.
+        for series in ("E96", "E192"):
+            page.open("series=%s&parts=4" % series)
+            start = len(driver.execute_script("return window.ohmpairTimings.answers"))
+            target = page.field("target")
+            for word in ("12345.6", "4k7", "99.9", "330k", "0R47"):
+                target.send_keys(Keys.CONTROL, "a")
+                for text in word:
+                    target.send_keys(text)
+                    page.settle()
+            answers = driver.execute_script("return window.ohmpairTimings.answers")[start:]
+            searches = driver.execute_script("return window.ohmpairTimings.searches")[start:]
+            print("keystrokes (%s, up to 4 resistors), the whole update drawn: %s" % (series, figures(answers)))
+            print("keystrokes (%s, up to 4 resistors), the module alone: %s" % (series, figures(searches)))
     finally:
         driver.quit()
         server.shutdown()

@@ -1,5 +1,6 @@
-// The page's script moves texts between the document and the WebAssembly module: every
-// figure, message and copied text comes from the module (the C++ of ohmpair-cli best).
+// The page's script moves texts between the document and the WebAssembly module, which runs
+// in a worker (worker.js): every figure, message and copied text comes from the module (the
+// C++ of ohmpair-cli best).
 'use strict';
 
 (function () {
@@ -11,20 +12,84 @@
 
   // Timings that the browser test reads (performance.now(), from the start of navigation).
   // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
-  const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [] };
+  // workerResources: the files the worker fetched, with their sizes.
+  const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [],
+    workerResources: null };
   window.ohmpairTimings = timings;
 
-  let module = null;
+  let worker = null;
+  let nextId = 0;
+  const replies = new Map(); // what waits for each message sent to the worker, by its id
+  let running = null;   // the search the worker is on: { query, typed }
+  let queued = null;    // the newest input typed meanwhile; it replaces any older one
   let last = null;      // the last answer with a report
   let chosen = 0;       // the chosen row of that answer
-  let asked = null;     // the query of the last answer
+  let asked = null;     // the query of the last search asked for
 
-  function call(name, query) {
-    const pointer = module.ccall(name, 'number', ['string'], [query]);
-    const text = module.UTF8ToString(pointer);
-    module.ccall('ohmpair_release', null, ['number'], [pointer]);
-    if (name === 'ohmpair_answer') window.ohmpairLastText = text; // for the browser test
-    return JSON.parse(text);
+  // For the browser test: no search runs or waits, and the page shows the newest input's answer.
+  window.ohmpairIdle = () => timings.moduleReadyMs !== null && running === null && queued === null;
+
+  function failed() {
+    $('status').textContent = 'The calculator could not start in this browser (it needs WebAssembly).';
+  }
+
+  // The module lives in a worker: the page's thread only moves texts, so it never waits.
+  function startWorker() {
+    worker = new Worker('worker.js');
+    worker.onmessage = (event) => {
+      const reply = event.data;
+      if (reply.warmed) {
+        timings.warmedMs = performance.now();
+        timings.workerResources = reply.resources;
+        return;
+      }
+      const done = replies.get(reply.id);
+      replies.delete(reply.id);
+      if (done) done(reply);
+    };
+    worker.onerror = failed;
+  }
+
+  function ask(name, query) {
+    return new Promise((resolve) => {
+      const id = ++nextId;
+      replies.set(id, resolve);
+      worker.postMessage({ id, name, query });
+    });
+  }
+
+  // Latest input wins: while a search runs, a newer input replaces any that waits, and an
+  // answer whose input has been overtaken is dropped unseen.
+  function search(query, typed) {
+    if (running) { queued = { query, typed }; return; }
+    running = { query, typed };
+    ask('ohmpair_answer', query).then((reply) => {
+      const { typed: since } = running;
+      running = null;
+      if (reply.trapped) {
+        // The module stopped on this input: a fresh one answers the next.
+        worker.terminate();
+        replies.clear();
+        startWorker();
+        $('status').textContent = 'The calculator stopped on this input and was restarted; ' +
+          'change the input to try again.';
+      } else if (reply.failed) {
+        failed();
+      } else if (queued === null) {
+        window.ohmpairLastText = reply.text; // for the browser test
+        const answer = JSON.parse(reply.text);
+        show(answer);
+        const finished = performance.now();
+        timings.searches.push(reply.ms);
+        timings.answers.push(finished - since);
+        if (timings.firstResultsMs === null && answer.report) timings.firstResultsMs = finished;
+      }
+      if (queued !== null) {
+        const next = queued;
+        queued = null;
+        search(next.query, next.typed);
+      }
+    });
   }
 
   function mode() { return document.querySelector('input[name=mode]:checked').value; }
@@ -127,18 +192,11 @@
     return element;
   }
 
-  // The network as a tree of series and parallel groups, laid out left to right.
-  function tree(topology, labels) {
-    const r = (i) => ({ kind: 'r', label: labels[i] });
-    switch (topology) {
-      case 'single': return r(0);
-      case 'series': return { kind: 's', items: [r(0), r(1)] };
-      case 'parallel': return { kind: 'p', items: [r(0), r(1)] };
-      case 'series3': return { kind: 's', items: [r(0), r(1), r(2)] };
-      case 'parallel3': return { kind: 'p', items: [r(0), r(1), r(2)] };
-      case 'series-parallel': return { kind: 's', items: [r(0), { kind: 'p', items: [r(1), r(2)] }] };
-      default: return { kind: 'p', items: [r(0), { kind: 's', items: [r(1), r(2)] }] };
-    }
+  // The network as a tree of series and parallel groups, laid out left to right, from the
+  // module's shape: a resistor's text, or ['s', ...] and ['p', ...].
+  function tree(shape) {
+    if (typeof shape === 'string') return { kind: 'r', label: shape };
+    return { kind: shape[0], items: shape.slice(1).map(tree) };
   }
 
   function measure(node) {
@@ -204,9 +262,8 @@
     const divider = answer.mode === 'divider';
     // A divider: Vin, the top leg, the tap for Vout, the bottom leg, ground.
     const root = divider
-      ? { kind: 's', items: [tree(row.top.topology, row.top.parts), { kind: 'tap' },
-          tree(row.bottom.topology, row.bottom.parts)] }
-      : tree(answer.report.results[index].topology, row.parts);
+      ? { kind: 's', items: [tree(row.top.shape), { kind: 'tap' }, tree(row.bottom.shape)] }
+      : tree(row.shape);
     measure(root);
     const width = root.w + 70;
     const height = root.h + (divider ? 44 : 24);
@@ -311,14 +368,7 @@
     if (q === asked) return;
     asked = q;
     history.replaceState(null, '', '?' + q);
-    const started = performance.now();
-    const answer = call('ohmpair_answer', q);
-    const answered = performance.now();
-    show(answer);
-    const finished = performance.now();
-    timings.searches.push(answered - started);
-    timings.answers.push(finished - started);
-    if (timings.firstResultsMs === null && answer.report) timings.firstResultsMs = finished;
+    search(q, performance.now());
   }
 
   async function copy(text) {
@@ -349,10 +399,8 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  function start(loaded) {
-    module = loaded;
+  function start(reading) {
     timings.moduleReadyMs = performance.now();
-    const reading = call('ohmpair_read_address', location.search);
     for (const name of fields) $(name).value = reading.inputs[name];
     for (const radio of document.querySelectorAll('input[name=mode]')) {
       radio.checked = radio.value === reading.inputs.mode;
@@ -372,19 +420,15 @@
     $('download-csv').addEventListener('click', download);
     $('status').textContent = prompt();
     update();
-    // The browser compiles the module's code for speed only once that code has run for a while:
-    // two searches while the page is idle spare the reader's first keystrokes the slow start.
-    // Not through call(): their answers are not the page's last answer.
-    const idle = window.requestIdleCallback || ((task) => setTimeout(task, 0));
-    idle(() => {
-      for (const q of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
-        module.ccall('ohmpair_release', null, ['number'], [module.ccall('ohmpair_answer', 'number', ['string'], [q])]);
-      }
-      timings.warmedMs = performance.now();
-    });
   }
 
-  createOhmpairModule().then(start, () => {
-    $('status').textContent = 'The calculator could not start in this browser (it needs WebAssembly).';
+  if (!window.Worker || !window.WebAssembly) {
+    failed();
+    return;
+  }
+  startWorker();
+  ask('ohmpair_read_address', location.search).then((reply) => {
+    if (reply.failed || reply.trapped) failed();
+    else start(JSON.parse(reply.text));
   });
 })();

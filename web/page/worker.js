@@ -1,0 +1,50 @@
+// Runs the WebAssembly module off the page's thread, so a long search never holds up typing.
+// Each message asks one call of the module ({id, name, query}); each reply carries its JSON
+// text and the time the module took ({id, text, ms}); {id, failed} when the module could not
+// start, {id, trapped} when it stopped on an input (the page then starts a fresh worker).
+'use strict';
+
+importScripts('ohmpair.js');
+
+const loading = createOhmpairModule();
+let warmed = false;
+
+function answer(module, name, query) {
+  const pointer = module.ccall(name, 'number', ['string'], [query]);
+  const text = module.UTF8ToString(pointer);
+  module.ccall('ohmpair_release', null, ['number'], [pointer]);
+  return text;
+}
+
+// The browser compiles the module's code for speed only once that code has run for a while:
+// two searches after the first answer spare the reader's first keystrokes the slow start.
+function warmUp(module) {
+  if (warmed) return;
+  warmed = true;
+  setTimeout(() => {
+    for (const query of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
+      answer(module, 'ohmpair_answer', query);
+    }
+    // What the worker fetched (the module's files), which the page's own timeline does not list.
+    const resources = performance.getEntriesByType('resource').map((entry) => [entry.name, entry.transferSize]);
+    postMessage({ warmed: true, resources });
+  }, 0);
+}
+
+onmessage = (event) => {
+  const { id, name, query } = event.data;
+  loading.then((module) => {
+    const started = performance.now();
+    let text;
+    try {
+      text = answer(module, name, query);
+    } catch (error) {
+      // A module that trapped may have left its memory half-written: it is not asked again.
+      postMessage({ id, trapped: String(error) });
+      close();
+      return;
+    }
+    postMessage({ id, text, ms: performance.now() - started });
+    if (name === 'ohmpair_answer') warmUp(module);
+  }, () => postMessage({ id, failed: true }));
+};
