@@ -97,8 +97,8 @@ void SearchSweep(benchmark::State& state, const ValueSet& set) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(requests.size()));
 }
 
-// ohmpair-cli best --batch --series E96 --parts 2 on 10,000 targets, the answers written
-// to a sink that only counts them.
+// ohmpair-cli best --batch --series E96 --parts 2 on 10,000 targets, all of them waiting as
+// in a full pipe, the answers written to a sink that only counts them.
 class TargetLines final : public cli::LineSource {
 public:
     explicit TargetLines(const std::vector<std::string>& lines) : lines_(lines) {}
@@ -107,6 +107,7 @@ public:
             return std::nullopt;
         return lines_[next_++];
     }
+    bool LineReady() override { return true; }
 
 private:
     const std::vector<std::string>& lines_;
