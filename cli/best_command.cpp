@@ -38,11 +38,6 @@ std::string_view TopologyFilterName(TopologyFilter filter) {
     return "any";
 }
 
-std::string Ohms(MicroOhms value) {
-    return JsonNumber(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                             BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
-}
-
 } // namespace
 
 std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error) {
@@ -186,27 +181,52 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
 
 std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
                      const std::vector<NetworkResult>& results) {
-    std::string json = Cat(
-        {"{\"target\":", JsonString(targetText), ",\"target_exact\":", JsonString(ExactText(target)),
-         ",\"series\":", JsonString(setup.SeriesLabel), ",\"parts\":", std::to_string(setup.Search.MaxParts),
-         ",\"topology\":", JsonString(TopologyFilterName(setup.Search.Topologies)),
-         ",\"tolerance\":", JsonNumber(NearestDouble(setup.Search.Tolerance)), ",\"results\":["});
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    std::string json;
+    json.reserve(256 + 320 * results.size());
+    json += "{\"target\":";
+    AppendJsonString(json, targetText);
+    json += ",\"target_exact\":";
+    AppendJsonString(json, ExactText(target));
+    json += ",\"series\":";
+    AppendJsonString(json, setup.SeriesLabel);
+    json += ",\"parts\":";
+    json += std::to_string(setup.Search.MaxParts);
+    json += ",\"topology\":";
+    AppendJsonString(json, TopologyFilterName(setup.Search.Topologies));
+    json += ",\"tolerance\":";
+    AppendJsonNumber(json, NearestDouble(setup.Search.Tolerance));
+    json += ",\"results\":[";
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
         const NetworkFigures& f = results[r].Figures;
         if (r > 0)
             json += ',';
-        json += Cat({"{\"rank\":", std::to_string(r + 1),
-                     ",\"topology\":", JsonString(TopologyName(net.Kind)), ",\"resistors\":["});
+        json += "{\"rank\":";
+        json += std::to_string(r + 1);
+        json += ",\"topology\":";
+        AppendJsonString(json, TopologyName(net.Kind));
+        json += ",\"resistors\":[";
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             if (p > 0)
                 json += ',';
-            json += Ohms(net.Resistors[static_cast<std::size_t>(p)]);
+            AppendJsonNumber(json, OhmsOf(net.Resistors[static_cast<std::size_t>(p)]));
         }
-        json += Cat({"],\"network\":", JsonString(NetworkText(net)), ",\"value\":", JsonNumber(f.Value),
-                     ",\"value_exact\":", JsonString(ExactValueText(net)), ",\"error_percent\":",
-                     JsonNumber(f.ErrorPercent), ",\"worst_case\":[", JsonNumber(f.WorstLow), ",",
-                     JsonNumber(f.WorstHigh), "],\"spread_percent\":", JsonNumber(f.SpreadPercent), "}"});
+        json += "],\"network\":";
+        AppendJsonString(json, NetworkText(net));
+        json += ",\"value\":";
+        AppendJsonNumber(json, f.Value);
+        json += ",\"value_exact\":";
+        AppendJsonString(json, ExactValueText(net));
+        json += ",\"error_percent\":";
+        AppendJsonNumber(json, f.ErrorPercent);
+        json += ",\"worst_case\":[";
+        AppendJsonNumber(json, f.WorstLow);
+        json += ',';
+        AppendJsonNumber(json, f.WorstHigh);
+        json += "],\"spread_percent\":";
+        AppendJsonNumber(json, f.SpreadPercent);
+        json += '}';
     }
     json += "]}\n";
     return json;

@@ -91,23 +91,26 @@ std::optional<DividerTarget> VoltageTarget(const std::optional<ExactDecimal>& vi
     return target;
 }
 
-std::string Ohms(MicroOhms value) {
-    return JsonNumber(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                             BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
-}
-
-std::string LegJson(const Network& leg) {
-    std::string json = Cat({"{\"topology\":", JsonString(TopologyName(leg.Kind)), ",\"resistors\":["});
+void AppendLegJson(std::string& json, const Network& leg) {
+    json += "{\"topology\":";
+    AppendJsonString(json, TopologyName(leg.Kind));
+    json += ",\"resistors\":[";
     for (int p = 0; p < PartCount(leg.Kind); ++p) {
         if (p > 0)
             json += ',';
-        json += Ohms(leg.Resistors[static_cast<std::size_t>(p)]);
+        AppendJsonNumber(json, OhmsOf(leg.Resistors[static_cast<std::size_t>(p)]));
     }
-    json += Cat({"],\"network\":", JsonString(NetworkText(leg)), "}"});
-    return json;
+    json += "],\"network\":";
+    AppendJsonString(json, NetworkText(leg));
+    json += '}';
 }
 
-std::string OptionalNumber(const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; }
+void AppendOptionalNumber(std::string& json, const std::optional<double>& value) {
+    if (value)
+        AppendJsonNumber(json, *value);
+    else
+        json += "null";
+}
 
 std::string OptionalDecimal(const std::optional<ExactDecimal>& value) {
     return value ? JsonNumber(NearestDouble(*value)) : "null";
@@ -420,40 +423,50 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
                             ",\"tolerance\":",
                             JsonNumber(NearestDouble(values.Tolerance)),
                             ",\"results\":["});
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    json.reserve(json.size() + 480 * results.size());
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
         const DividerFigures& f = result.Figures;
         if (r > 0)
             json += ',';
-        json += Cat({"{\"rank\":",
-                     std::to_string(r + 1),
-                     ",\"top\":",
-                     LegJson(result.Top),
-                     ",\"bottom\":",
-                     LegJson(result.Bottom),
-                     ",\"ratio\":",
-                     JsonNumber(f.Ratio),
-                     ",\"ratio_exact\":",
-                     JsonString(FractionText(ExactDividerRatio(result.Top, result.Bottom))),
-                     ",\"error_percent\":",
-                     JsonNumber(f.ErrorPercent),
-                     ",\"worst_case_ratio\":[",
-                     JsonNumber(f.WorstLow),
-                     ",",
-                     JsonNumber(f.WorstHigh),
-                     "],\"vout\":",
-                     OptionalNumber(f.Vout),
-                     ",\"vout_band\":",
-                     f.Vout ? Cat({"[", JsonNumber(*f.VoutLow), ",", JsonNumber(*f.VoutHigh), "]"}) : "null",
-                     ",\"total\":",
-                     JsonNumber(f.Total),
-                     ",\"current\":",
-                     OptionalNumber(f.Current),
-                     ",\"power_top\":",
-                     OptionalNumber(f.TopPower),
-                     ",\"power_bottom\":",
-                     OptionalNumber(f.BottomPower),
-                     "}"});
+        json += "{\"rank\":";
+        json += std::to_string(r + 1);
+        json += ",\"top\":";
+        AppendLegJson(json, result.Top);
+        json += ",\"bottom\":";
+        AppendLegJson(json, result.Bottom);
+        json += ",\"ratio\":";
+        AppendJsonNumber(json, f.Ratio);
+        json += ",\"ratio_exact\":";
+        AppendJsonString(json, FractionText(ExactDividerRatio(result.Top, result.Bottom)));
+        json += ",\"error_percent\":";
+        AppendJsonNumber(json, f.ErrorPercent);
+        json += ",\"worst_case_ratio\":[";
+        AppendJsonNumber(json, f.WorstLow);
+        json += ',';
+        AppendJsonNumber(json, f.WorstHigh);
+        json += "],\"vout\":";
+        AppendOptionalNumber(json, f.Vout);
+        json += ",\"vout_band\":";
+        if (f.Vout) {
+            json += '[';
+            AppendOptionalNumber(json, f.VoutLow);
+            json += ',';
+            AppendOptionalNumber(json, f.VoutHigh);
+            json += ']';
+        } else {
+            json += "null";
+        }
+        json += ",\"total\":";
+        AppendJsonNumber(json, f.Total);
+        json += ",\"current\":";
+        AppendOptionalNumber(json, f.Current);
+        json += ",\"power_top\":";
+        AppendOptionalNumber(json, f.TopPower);
+        json += ",\"power_bottom\":";
+        AppendOptionalNumber(json, f.BottomPower);
+        json += '}';
     }
     json += "]}\n";
     return json;

@@ -18,12 +18,54 @@ void CheckCapacity(std::size_t limbs) {
         std::abort();
 }
 
+// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
+__extension__ typedef unsigned __int128 Wide;
+
+Wide ToWide(const BigUnsigned& value) {
+    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
+}
+
+unsigned TrailingZeros(Wide value) {
+    const auto low = static_cast<std::uint64_t>(value);
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
+}
+
+Wide WideGcd(Wide a, Wide b) {
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
+    a >>= TrailingZeros(a);
+    while (b != 0) {
+        b >>= TrailingZeros(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    }
+    return a << twos;
+}
+
+BigUnsigned FromWide(Wide value) {
+    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
+}
+
 } // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
+    Trim();
+}
+
+BigUnsigned::BigUnsigned(std::uint64_t high, std::uint64_t low) {
+    limbs_[0] = static_cast<std::uint32_t>(low);
+    limbs_[1] = static_cast<std::uint32_t>(low >> 32);
+    limbs_[2] = static_cast<std::uint32_t>(high);
+    limbs_[3] = static_cast<std::uint32_t>(high >> 32);
+    size_ = 4;
     Trim();
 }
 
@@ -184,6 +226,9 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
     BigUnsigned product;
     if (a.size_ == 0 || b.size_ == 0)
         return product;
+    // Most products the searches form are of two numbers of 64 bits or less.
+    if (a.size_ <= 2 && b.size_ <= 2)
+        return FromWide(static_cast<Wide>(a.Low64()) * static_cast<Wide>(b.Low64()));
     CheckCapacity(a.size_ + b.size_ - 1);
     const std::size_t size = std::min(BigUnsigned::Capacity, a.size_ + b.size_);
     std::fill(product.limbs_.begin(), product.limbs_.begin() + static_cast<std::ptrdiff_t>(size), 0U);
@@ -216,6 +261,14 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
 
 void DivideWithRemainder(const BigUnsigned& dividend, const BigUnsigned& divisor, BigUnsigned& quotient,
                          BigUnsigned& remainder) {
+    if (dividend.BitLength() <= 128 && divisor.BitLength() <= 128) {
+        // The figures' fractions mostly fit 128 bits, where the hardware divides at once.
+        const Wide top = ToWide(dividend);
+        const Wide bottom = ToWide(divisor);
+        quotient = FromWide(top / bottom);
+        remainder = FromWide(top % bottom);
+        return;
+    }
     quotient = BigUnsigned();
     remainder = dividend;
     if (dividend < divisor)
@@ -242,6 +295,8 @@ BigUnsigned Gcd(BigUnsigned a, BigUnsigned b) {
         return b;
     if (b.IsZero())
         return a;
+    if (a.BitLength() <= 128 && b.BitLength() <= 128)
+        return FromWide(WideGcd(ToWide(a), ToWide(b)));
     // Binary: common factors of two first, then subtract the smaller odd number.
     unsigned twos = 0;
     while (!a.IsOdd() && !b.IsOdd()) {
@@ -262,40 +317,16 @@ BigUnsigned Gcd(BigUnsigned a, BigUnsigned b) {
 }
 
 int CompareFractions(const BigUnsigned& a, const BigUnsigned& b, const BigUnsigned& c, const BigUnsigned& d) {
+    if (a.BitLength() <= 64 && b.BitLength() <= 64 && c.BitLength() <= 64 && d.BitLength() <= 64) {
+        const Wide left = static_cast<Wide>(a.Low64()) * d.Low64();
+        const Wide right = static_cast<Wide>(c.Low64()) * b.Low64();
+        return left < right ? -1 : (left > right ? 1 : 0);
+    }
     const auto order = a * d <=> c * b;
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 namespace {
-
-// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
-__extension__ typedef unsigned __int128 Wide;
-
-Wide ToWide(const BigUnsigned& value) {
-    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
-}
-
-unsigned TrailingZeros(Wide value) {
-    const auto low = static_cast<std::uint64_t>(value);
-    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
-                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
-}
-
-Wide WideGcd(Wide a, Wide b) {
-    if (a == 0)
-        return b;
-    if (b == 0)
-        return a;
-    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
-    a >>= TrailingZeros(a);
-    while (b != 0) {
-        b >>= TrailingZeros(b);
-        if (a > b)
-            std::swap(a, b);
-        b -= a;
-    }
-    return a << twos;
-}
 
 std::string WideText(Wide value) {
     constexpr std::uint64_t chunk = 10'000'000'000'000'000'000ULL; // 10^19

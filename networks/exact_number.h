@@ -24,6 +24,8 @@ public:
 
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
+    // high x 2^64 + low.
+    BigUnsigned(std::uint64_t high, std::uint64_t low);
     // Only the limbs in use are copied.
     BigUnsigned(const BigUnsigned& other);
     BigUnsigned& operator=(const BigUnsigned& other);
