@@ -22,7 +22,7 @@ void CheckCapacity(std::size_t limbs) {
 __extension__ typedef unsigned __int128 Wide;
 
 Wide ToWide(const BigUnsigned& value) {
-    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
+    return (static_cast<Wide>(value.Word64(1)) << 64) | static_cast<Wide>(value.Low64());
 }
 
 unsigned TrailingZeros(Wide value) {
@@ -120,10 +120,6 @@ std::size_t BigUnsigned::BitLength() const {
     if (size_ == 0)
         return 0;
     return (size_ - 1) * 32 + static_cast<std::size_t>(std::bit_width(limbs_[size_ - 1]));
-}
-
-std::uint64_t BigUnsigned::Low64() const {
-    return static_cast<std::uint64_t>(Limb(0)) | (static_cast<std::uint64_t>(Limb(1)) << 32);
 }
 
 std::string BigUnsigned::ToDecimal() const {
