@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace ohmpair {
 namespace {
@@ -392,6 +394,49 @@ double Mantissa(const BigUnsigned& value, int& exponent) {
     return std::ldexp(static_cast<double>(top), -64);
 }
 
+// The nearest double by one 128-bit division, for a numerator of up to 128 bits over a
+// denominator of up to 64 (most figures of a search): the quotient scaled to 55 or 56 bits,
+// rounded to 53 by its dropped bits and the remainder, half to even. Nothing when the
+// operands are wider or the result would not be a normal double.
+std::optional<double> NearestByDivision(const Fraction& value) {
+    const auto numeratorBits = static_cast<int>(value.Numerator.BitLength());
+    const auto denominatorBits = static_cast<int>(value.Denominator.BitLength());
+    if (numeratorBits > 128 || denominatorBits > 64)
+        return std::nullopt;
+    // N / D lies in (2^(n-d-1), 2^(n-d+1)); scaled by 2^shift, in (2^54, 2^56).
+    const int shift = 55 - (numeratorBits - denominatorBits);
+    if (numeratorBits + shift > 128)
+        return std::nullopt;
+    Wide numerator = ToWide(value.Numerator);
+    Wide denominator = value.Denominator.Low64();
+    if (shift >= 0)
+        numerator <<= shift;
+    else
+        denominator <<= -shift; // numeratorBits - 55 bits at most
+    const Wide quotient = numerator / denominator;
+    const bool inexact = numerator % denominator != 0;
+    const int dropped = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(quotient))) - 53; // 2 or 3
+    auto significand = static_cast<std::uint64_t>(quotient >> dropped);
+    const std::uint64_t rest = static_cast<std::uint64_t>(quotient) & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (significand & 1U) != 0)))
+        ++significand;
+    int exponent = dropped - shift; // the value is significand x 2^exponent
+    if (significand == std::uint64_t{1} << 53) {
+        significand >>= 1;
+        ++exponent;
+    }
+    // significand in [2^52, 2^53): the biased exponent of the double is exponent + 52 + 1023.
+    const int biased = exponent + 52 + 1023;
+    if (biased < 1 || biased > 2046)
+        return std::nullopt;
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(biased) << 52) | (significand & ((std::uint64_t{1} << 52) - 1));
+    double result = 0;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 } // namespace
 
 double NearestDouble(const Fraction& value) {
@@ -400,6 +445,8 @@ double NearestDouble(const Fraction& value) {
     // Both exact as doubles: IEEE division rounds their exact quotient correctly.
     if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
         return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
+    if (const std::optional<double> quick = NearestByDivision(value))
+        return *quick;
     // A first guess within a few units in the last place, then steps to the neighbour while
     // the exact value lies beyond the midpoint on that side.
     int numeratorExponent = 0;
