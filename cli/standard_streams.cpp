@@ -52,6 +52,12 @@ std::optional<std::string> DescriptorLines::NextLine() {
             return line;
         }
         scanned_ = buffer_.size();
+        if (buffer_.size() - start_ >= LongestLine) {
+            std::string piece = buffer_.substr(start_, LongestLine);
+            start_ += LongestLine;
+            scanned_ = start_;
+            return piece;
+        }
         if (ended_) {
             if (start_ == buffer_.size())
                 return std::nullopt;
@@ -69,7 +75,8 @@ bool DescriptorLines::LineReady() {
     return false; // no way to ask a Windows pipe without waiting: every answer goes at once
 #else
     while (true) {
-        if (ended_ || buffer_.find('\n', scanned_) != std::string::npos)
+        if (ended_ || buffer_.find('\n', scanned_) != std::string::npos ||
+            buffer_.size() - start_ >= LongestLine)
             return true;
         scanned_ = buffer_.size();
         pollfd waiting{fd_, POLLIN, 0};

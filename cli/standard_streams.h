@@ -14,9 +14,13 @@
 
 namespace ohmpair::cli {
 
-// Lines from a file descriptor (a pipe, a terminal, a file), read with read(2).
+// Lines from a file descriptor (a pipe, a terminal, a file), read with read(2). A line longer
+// than LongestLine is handed out in pieces of that length (each then refused as a value), so
+// input without line feeds, such as /dev/zero, cannot fill the memory.
 class DescriptorLines final : public LineSource {
 public:
+    static constexpr std::size_t LongestLine = 1 << 20;
+
     explicit DescriptorLines(int fd) : fd_(fd) {}
     std::optional<std::string> NextLine() override;
     bool LineReady() override;

@@ -1,7 +1,8 @@
 // Figures as people read them in a table: a number of significant digits, written plainly
 // (9500000, 0.0000363) or in exponent form (1.05e+13), and one form for a whole column, so a
-// column never switches form between rows. The command line's tables, the web page's and the
-// finder's show their figures through this.
+// column never switches form between rows. The command line's tables and the web page's show
+// their figures through this; it sits beside the searches, with no toolkit, so that every
+// window on them can as well.
 //
 // The rule: a figure is written plainly when, rounded to its digits, it lies from 10^-5 up to
 // below 10^12 (or is 0); a column, or the two ends of a band, in which any figure lies

@@ -78,6 +78,25 @@ TEST(DescriptorLines, reads_lines_longer_than_a_block) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST(DescriptorLines, hands_out_an_endless_line_in_pieces) {
+    Pipe pipe;
+    DescriptorLines lines(pipe.Reader());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string text = std::string(DescriptorLines::LongestLine + 10, 'x') + "\n4k7\n";
+        const bool whole =
+            write(pipe.Writer(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(whole ? 0 : 1);
+    }
+    EXPECT_EQ(lines.NextLine(), std::string(DescriptorLines::LongestLine, 'x'));
+    EXPECT_EQ(lines.NextLine(), std::string(10, 'x'));
+    EXPECT_EQ(lines.NextLine(), "4k7");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Lines handed out one by one, each saying whether the next is already there.
 class Arrivals final : public LineSource {
 public:
