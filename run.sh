@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the programs need, builds them (no tests, no benchmarks) and starts the
-# desktop program.
+# desktop program; build/cli/ohmpair-cli is built beside it.
 #   ./run.sh              the classic windows
 #   ./run.sh --finder     Ohmpair Finder, the network and divider window
 #   ./run.sh --web [PORT] the web page, built and served on 127.0.0.1 (default port 8080)
@@ -26,8 +26,8 @@ ohmpair_ensure_packages "${OHMPAIR_RUN_PACKAGES[@]}"
 ohmpair_configure build -DOHMPAIR_BUILD_TESTS=OFF -DOHMPAIR_BUILD_BENCH=OFF
 if [ "${1:-}" = --finder ]; then
     shift
-    cmake --build build --target ohmpair-finder
+    cmake --build build --target ohmpair-finder ohmpair-cli
     exec ./build/finder/ohmpair-finder "$@"
 fi
-cmake --build build --target ohmpair
+cmake --build build --target ohmpair ohmpair-cli
 exec ./build/windows/ohmpair "$@"

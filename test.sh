@@ -17,7 +17,7 @@ if [ "${1:-}" = --sanitizers ]; then
     cmake --build build-sanitizers
     # Qt and fontconfig keep caches for the life of the process; leaks are not what this run is for.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-sanitizers --output-on-failure --timeout 600 -E 'package_test|tidy_check'
+        ctest --test-dir build-sanitizers --output-on-failure --timeout 600 -E 'package_test|tidy_check|plain_build_test'
     exit
 fi
 

@@ -1,6 +1,6 @@
 // How fast the best-network search is, against the brute force of the same networks in the
 // same run (the ratio is the figure that matters), and how many targets per second
-// ohmpair-cli best --batch answers.
+// ohmpair-cli best --batch and divider --batch answer.
 //
 //   ./build/bench/networks_bench
 //
@@ -97,8 +97,8 @@ void SearchSweep(benchmark::State& state, const ValueSet& set) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(requests.size()));
 }
 
-// ohmpair-cli best --batch --series E96 --parts 2 on 10,000 targets, the answers written
-// to a sink that only counts them.
+// ohmpair-cli best --batch and divider --batch on 10,000 lines, all of them waiting as in a
+// full pipe, the answers written to a sink that only counts them.
 class TargetLines final : public cli::LineSource {
 public:
     explicit TargetLines(const std::vector<std::string>& lines) : lines_(lines) {}
@@ -107,6 +107,7 @@ public:
             return std::nullopt;
         return lines_[next_++];
     }
+    bool LineReady() override { return true; }
 
 private:
     const std::vector<std::string>& lines_;
@@ -122,16 +123,23 @@ public:
     std::size_t bytes = 0;
 };
 
-void BatchThroughput(benchmark::State& state) {
+// Targets 1 to 10^7 ohms spread evenly over the decades, or ratios 0.001 to 0.999, with four
+// significant digits, as a script would send them.
+std::vector<std::string> BatchLines(bool ratios) {
     std::mt19937_64 random(96);
     std::uniform_real_distribution<double> exponent(0, 7);
+    std::uniform_real_distribution<double> ratio(0.001, 0.999);
     std::vector<std::string> lines;
     for (int i = 0; i < 10'000; ++i) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.4g", std::pow(10.0, exponent(random)));
+        std::snprintf(text, sizeof text, "%.4g", ratios ? ratio(random) : std::pow(10.0, exponent(random)));
         lines.emplace_back(text);
     }
-    const std::vector<std::string_view> arguments = {"best", "--batch", "--series", "E96", "--parts", "2"};
+    return lines;
+}
+
+void BatchThroughput(benchmark::State& state, std::vector<std::string_view> arguments) {
+    const std::vector<std::string> lines = BatchLines(arguments[0] == "divider");
     for (auto _ : state) {
         TargetLines input(lines);
         CountingSink output;
@@ -155,7 +163,13 @@ int main(int argc, char** argv) {
         ->Iterations(1);
     benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/sweep_of_2001", ohmpair::SearchSweep, e192)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("CliBatch/E96_2parts/10000_targets", ohmpair::BatchThroughput)
+    benchmark::RegisterBenchmark(
+        "CliBatch/E96_2parts/10000_targets", ohmpair::BatchThroughput,
+        std::vector<std::string_view>{"best", "--batch", "--series", "E96", "--parts", "2"})
+        ->Unit(benchmark::kMillisecond);
+    // A divider of two resistors, one a leg.
+    benchmark::RegisterBenchmark("CliBatch/divider_E96/10000_ratios", ohmpair::BatchThroughput,
+                                 std::vector<std::string_view>{"divider", "--batch", "--series", "E96"})
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

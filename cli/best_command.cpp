@@ -38,11 +38,6 @@ std::string_view TopologyFilterName(TopologyFilter filter) {
     return "any";
 }
 
-std::string Ohms(MicroOhms value) {
-    return JsonNumber(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                             BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
-}
-
 } // namespace
 
 std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error) {
@@ -63,6 +58,14 @@ std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error
     const double approx = NearestDouble(reading.Value);
     if (reading.Value.Negative || !(approx > 0) || !std::isfinite(approx)) {
         error = Cat({"TARGET ", Quoted(text), " is not a positive finite resistance"});
+        return std::nullopt;
+    }
+    // Beyond these every network misses by a factor of a thousand or more, and the error
+    // percentage of a target near the smallest doubles would not be a number.
+    if (Compare(reading.Value, ExactDecimal{false, "1", LowestTargetExponent}) < 0 ||
+        Compare(reading.Value, ExactDecimal{false, "1", HighestTargetExponent}) > 0) {
+        error = Cat({"TARGET ", Quoted(text), " is not between 1 \xC2\xB5", Ohm, " and 1 P", Ohm,
+                     " (1e-6 to 1e15 ", Ohm, ")"});
         return std::nullopt;
     }
     return reading.Value;
@@ -157,14 +160,28 @@ std::vector<std::string> BestTableHeading() {
     return {"rank", "network", Cat({"value ", Ohm}), "error %", Cat({"worst case ", Ohm}), "spread %"};
 }
 
-std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result) {
+BestColumns BestTableColumns(const std::vector<NetworkResult>& results) {
+    BestColumns columns;
+    for (const NetworkResult& result : results) {
+        const NetworkFigures& f = result.Figures;
+        columns.Value.Fit(f.Value);
+        columns.Error.Fit(f.ErrorPercent);
+        columns.Worst.Fit(f.WorstLow);
+        columns.Worst.Fit(f.WorstHigh);
+        columns.Spread.Fit(f.SpreadPercent);
+    }
+    return columns;
+}
+
+std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result,
+                                      const BestColumns& columns) {
     const NetworkFigures& f = result.Figures;
     return {std::to_string(rank),
             NetworkText(result.Net),
-            Printed("%.10g", f.Value),
-            f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
-            Cat({Printed("%.7g", f.WorstLow), " .. ", Printed("%.7g", f.WorstHigh)}),
-            Printed("%.3g", f.SpreadPercent)};
+            columns.Value.Text(f.Value),
+            columns.Error.SignedText(f.ErrorPercent),
+            columns.Worst.BandText(f.WorstLow, f.WorstHigh),
+            columns.Spread.Text(f.SpreadPercent)};
 }
 
 std::string BestTable(std::string_view targetText, const BestSetup& setup,
@@ -174,39 +191,65 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
         Cat({"Target ", targetText, " ", Ohm, ", ", setup.SeriesLabel, ", up to ",
              std::to_string(setup.Search.MaxParts), setup.Search.MaxParts == 1 ? " resistor" : " resistors",
              ", ", TopologyFilterName(setup.Search.Topologies), " topology, tolerance ",
-             Printed("%.4g", tolerance), " %\n"});
+             FigureText(tolerance, 4), " %\n"});
 
+    const BestColumns columns = BestTableColumns(results);
     std::vector<std::vector<std::string>> rows;
     rows.push_back(BestTableHeading());
     for (std::size_t r = 0; r < results.size(); ++r)
-        rows.push_back(BestTableRow(r + 1, results[r]));
+        rows.push_back(BestTableRow(r + 1, results[r], columns));
     out += TableText(rows, {true, false, true, true, false, true});
     return out;
 }
 
 std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
                      const std::vector<NetworkResult>& results) {
-    std::string json = Cat(
-        {"{\"target\":", JsonString(targetText), ",\"target_exact\":", JsonString(ExactText(target)),
-         ",\"series\":", JsonString(setup.SeriesLabel), ",\"parts\":", std::to_string(setup.Search.MaxParts),
-         ",\"topology\":", JsonString(TopologyFilterName(setup.Search.Topologies)),
-         ",\"tolerance\":", JsonNumber(NearestDouble(setup.Search.Tolerance)), ",\"results\":["});
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    std::string json;
+    json.reserve(256 + 320 * results.size());
+    json += "{\"target\":";
+    AppendJsonString(json, targetText);
+    json += ",\"target_exact\":";
+    AppendJsonString(json, ExactText(target));
+    json += ",\"series\":";
+    AppendJsonString(json, setup.SeriesLabel);
+    json += ",\"parts\":";
+    json += std::to_string(setup.Search.MaxParts);
+    json += ",\"topology\":";
+    AppendJsonString(json, TopologyFilterName(setup.Search.Topologies));
+    json += ",\"tolerance\":";
+    AppendJsonNumber(json, NearestDouble(setup.Search.Tolerance));
+    json += ",\"results\":[";
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
         const NetworkFigures& f = results[r].Figures;
         if (r > 0)
             json += ',';
-        json += Cat({"{\"rank\":", std::to_string(r + 1),
-                     ",\"topology\":", JsonString(TopologyName(net.Kind)), ",\"resistors\":["});
+        json += "{\"rank\":";
+        json += std::to_string(r + 1);
+        json += ",\"topology\":";
+        AppendJsonString(json, TopologyName(net.Kind));
+        json += ",\"resistors\":[";
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             if (p > 0)
                 json += ',';
-            json += Ohms(net.Resistors[static_cast<std::size_t>(p)]);
+            AppendJsonNumber(json, OhmsOf(net.Resistors[static_cast<std::size_t>(p)]));
         }
-        json += Cat({"],\"network\":", JsonString(NetworkText(net)), ",\"value\":", JsonNumber(f.Value),
-                     ",\"value_exact\":", JsonString(ExactValueText(net)), ",\"error_percent\":",
-                     JsonNumber(f.ErrorPercent), ",\"worst_case\":[", JsonNumber(f.WorstLow), ",",
-                     JsonNumber(f.WorstHigh), "],\"spread_percent\":", JsonNumber(f.SpreadPercent), "}"});
+        json += "],\"network\":";
+        AppendJsonString(json, NetworkText(net));
+        json += ",\"value\":";
+        AppendJsonNumber(json, f.Value);
+        json += ",\"value_exact\":";
+        AppendJsonString(json, ExactValueText(net));
+        json += ",\"error_percent\":";
+        AppendJsonNumber(json, f.ErrorPercent);
+        json += ",\"worst_case\":[";
+        AppendJsonNumber(json, f.WorstLow);
+        json += ',';
+        AppendJsonNumber(json, f.WorstHigh);
+        json += "],\"spread_percent\":";
+        AppendJsonNumber(json, f.SpreadPercent);
+        json += '}';
     }
     json += "]}\n";
     return json;
@@ -223,6 +266,7 @@ std::string BestUsageText() {
         "\n"
         "Lists the networks of one to three standard resistors whose value comes closest\n"
         "to TARGET: the global optimum over the whole value set, ranked in exact arithmetic.\n"
+        "TARGET lies from 1 \xC2\xB5%O to 1 P%O (1e-6 to 1e15).\n"
         "  --series S     the value series (default E24), 1 %O to 10 M%O unless --min/--max say\n"
         "  --stock FILE   the values on hand instead: one per line, optionally with a count\n"
         "                 of pieces (4k7 2); blank lines and # comments are skipped\n"
@@ -237,6 +281,8 @@ std::string BestUsageText() {
         "  --batch        targets from standard input, one per line; one JSON line each\n"
         "\n"
         "Values: 4321, 4k7, 4.7e3, 0R47, and with a unit \"4.7 k%O\", 4k7ohm.\n"
+        "Figures: plain from 0.00001 to below 1e12; a table column with a figure beyond\n"
+        "is written in exponent form throughout (1e+00 .. 1e+12).\n"
         "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n"
         "a bad stock line, or (--batch) any bad target line.\n";
     for (std::size_t at = text.find("%O"); at != std::string::npos; at = text.find("%O", at))

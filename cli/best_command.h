@@ -9,6 +9,7 @@
 #pragma once
 
 #include "exact_value.h"
+#include "figure_text.h"
 #include "network_search.h"
 #include "value_options.h"
 #include "value_set.h"
@@ -43,7 +44,11 @@ struct ParsedBest {
 // "--name=value"; the first problem from the left is reported.
 ParsedBest ParseBestArguments(std::span<const std::string_view> arguments);
 
-// A target as typed: a positive finite resistance in the value forms, a unit allowed
+// The targets best takes, both ends included: 10^-6 Ω (1 µΩ) to 10^15 Ω (1 PΩ).
+inline constexpr int LowestTargetExponent = -6;
+inline constexpr int HighestTargetExponent = 15;
+
+// A target as typed: a resistance from 1 µΩ to 1 PΩ in the value forms, a unit allowed
 // ("4k7", "4.7 kΩ"). Nothing, with the reason in error, otherwise.
 std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error);
 
@@ -62,10 +67,20 @@ BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values);
 std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
                                      std::string& error);
 
+// The figure columns of the ranked table, each in one form over all its rows (figure_text.h).
+struct BestColumns {
+    FigureColumn Value{10};
+    FigureColumn Error{4};
+    FigureColumn Worst{7}; // both ends of every band
+    FigureColumn Spread{3};
+};
+BestColumns BestTableColumns(const std::vector<NetworkResult>& results);
+
 // The cells of the ranked table: rank, network, value, error %, worst case, spread; the
 // web page shows the same cells.
 std::vector<std::string> BestTableHeading();
-std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result);
+std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result,
+                                      const BestColumns& columns);
 
 // The ranked table a person reads, with a heading line.
 std::string BestTable(std::string_view targetText, const BestSetup& setup,

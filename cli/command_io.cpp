@@ -90,8 +90,22 @@ std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer) {
     RunResult result;
     result.ExitStatus = ExitResult;
+    const auto failed = [&result] {
+        result.ExitStatus = ExitRefused;
+        result.Err = "ohmpair-cli: could not write the output\n";
+        return result;
+    };
     std::size_t lineNumber = 0;
-    while (const std::optional<std::string> line = input.NextLine()) {
+    bool held = false; // answers written since the last flush
+    while (true) {
+        if (held && !input.LineReady()) {
+            if (!output.Flush())
+                return failed();
+            held = false;
+        }
+        const std::optional<std::string> line = input.NextLine();
+        if (!line)
+            break;
         ++lineNumber;
         const std::string_view text = TrimLine(*line);
         if (text.empty() || text.front() == '#')
@@ -102,12 +116,12 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
             json = BatchErrorJson(lineNumber, text, reason);
             result.ExitStatus = ExitRefused;
         }
-        if (!output.Write(*json)) {
-            result.ExitStatus = ExitRefused;
-            result.Err = "ohmpair-cli: could not write the output\n";
-            return result;
-        }
+        if (!output.Write(*json))
+            return failed();
+        held = true;
     }
+    if (!output.Flush())
+        return failed();
     return result;
 }
 

@@ -34,8 +34,11 @@ std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_
 using BatchAnswer = std::function<std::optional<std::string>(std::string_view text, std::string& reason)>;
 
 // Every line of input, blanks at both ends removed, blank lines and '#' comments skipped:
-// its answer written to output at once, or BatchErrorJson naming the line, after which the
-// run goes on and ends with exit status 2. A failed write ends the run with status 2.
+// its answer written to output, or BatchErrorJson naming the line, after which the run goes
+// on and ends with exit status 2. A failed write ends the run with status 2. The output is
+// flushed before every read that would wait (so a caller that sends one line and waits gets
+// its answer) and at the end, but not between lines that have already arrived: a pipe full
+// of targets is answered in a few large writes rather than one per line.
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer);
 
 } // namespace ohmpair::cli

@@ -47,6 +47,13 @@ bool ReadTotal(std::string_view option, std::string_view text, std::optional<Exa
                      option == "--total-max" ? " or inf" : "", " (for example 1k, 4k7, 1M)"});
         return false;
     }
+    // The bounds are printed with the results: each must be a figure a double holds.
+    const double approx = NearestDouble(reading.Value);
+    if (IsPositive(reading.Value) && !(approx >= 1e-100 && approx <= 1e100)) {
+        error = Cat({option, " ", Quoted(text), " is neither 0 nor between 1e-100 and 1e100 ", OhmText,
+                     option == "--total-max" ? " (inf lifts the limit)" : ""});
+        return false;
+    }
     bound = reading.Value;
     return true;
 }
@@ -91,23 +98,26 @@ std::optional<DividerTarget> VoltageTarget(const std::optional<ExactDecimal>& vi
     return target;
 }
 
-std::string Ohms(MicroOhms value) {
-    return JsonNumber(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                             BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
-}
-
-std::string LegJson(const Network& leg) {
-    std::string json = Cat({"{\"topology\":", JsonString(TopologyName(leg.Kind)), ",\"resistors\":["});
+void AppendLegJson(std::string& json, const Network& leg) {
+    json += "{\"topology\":";
+    AppendJsonString(json, TopologyName(leg.Kind));
+    json += ",\"resistors\":[";
     for (int p = 0; p < PartCount(leg.Kind); ++p) {
         if (p > 0)
             json += ',';
-        json += Ohms(leg.Resistors[static_cast<std::size_t>(p)]);
+        AppendJsonNumber(json, OhmsOf(leg.Resistors[static_cast<std::size_t>(p)]));
     }
-    json += Cat({"],\"network\":", JsonString(NetworkText(leg)), "}"});
-    return json;
+    json += "],\"network\":";
+    AppendJsonString(json, NetworkText(leg));
+    json += '}';
 }
 
-std::string OptionalNumber(const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; }
+void AppendOptionalNumber(std::string& json, const std::optional<double>& value) {
+    if (value)
+        AppendJsonNumber(json, *value);
+    else
+        json += "null";
+}
 
 std::string OptionalDecimal(const std::optional<ExactDecimal>& value) {
     return value ? JsonNumber(NearestDouble(*value)) : "null";
@@ -117,7 +127,7 @@ std::string OptionalDecimal(const std::optional<ExactDecimal>& value) {
 std::string TotalText(const ExactDecimal& ohms) {
     if (const auto microOhms = ToMicroOhms(ohms, RoundTo::Exact); microOhms && *microOhms > 0)
         return ResistorText(*microOhms);
-    return Printed("%.6g", NearestDouble(ohms));
+    return FigureText(NearestDouble(ohms), 6);
 }
 
 } // namespace
@@ -340,24 +350,47 @@ std::vector<std::string> DividerTableHeading(const DividerTarget& target) {
     return heading;
 }
 
+DividerColumns DividerTableColumns(const std::vector<DividerResult>& results) {
+    DividerColumns columns;
+    const auto fit = [](FigureColumn& column, const std::optional<double>& value) {
+        if (value)
+            column.Fit(*value);
+    };
+    for (const DividerResult& result : results) {
+        const DividerFigures& f = result.Figures;
+        columns.Ratio.Fit(f.Ratio);
+        columns.Error.Fit(f.ErrorPercent);
+        columns.Worst.Fit(f.WorstLow);
+        columns.Worst.Fit(f.WorstHigh);
+        fit(columns.Vout, f.Vout);
+        fit(columns.VoutBand, f.VoutLow);
+        fit(columns.VoutBand, f.VoutHigh);
+        columns.Total.Fit(f.Total);
+        fit(columns.Current, f.Current);
+        fit(columns.TopPower, f.TopPower);
+        fit(columns.BottomPower, f.BottomPower);
+    }
+    return columns;
+}
+
 std::vector<std::string> DividerTableRow(std::size_t rank, const DividerResult& result,
-                                         const DividerTarget& target) {
+                                         const DividerTarget& target, const DividerColumns& columns) {
     const DividerFigures& f = result.Figures;
     std::vector<std::string> row = {std::to_string(rank),
                                     NetworkText(result.Top),
                                     NetworkText(result.Bottom),
-                                    Printed("%.7g", f.Ratio),
-                                    f.ErrorPercent == 0 ? std::string("0") : Printed("%+.4g", f.ErrorPercent),
-                                    Cat({Printed("%.5g", f.WorstLow), " .. ", Printed("%.5g", f.WorstHigh)})};
+                                    columns.Ratio.Text(f.Ratio),
+                                    columns.Error.SignedText(f.ErrorPercent),
+                                    columns.Worst.BandText(f.WorstLow, f.WorstHigh)};
     if (target.Vin || target.Vref) {
-        row.push_back(Printed("%.6g", *f.Vout));
-        row.push_back(Cat({Printed("%.5g", *f.VoutLow), " .. ", Printed("%.5g", *f.VoutHigh)}));
+        row.push_back(columns.Vout.Text(*f.Vout));
+        row.push_back(columns.VoutBand.BandText(*f.VoutLow, *f.VoutHigh));
     }
-    row.push_back(Printed("%.7g", f.Total));
+    row.push_back(columns.Total.Text(f.Total));
     if (target.Vin) {
-        row.push_back(Printed("%.3g", *f.Current));
-        row.push_back(Printed("%.3g", *f.TopPower));
-        row.push_back(Printed("%.3g", *f.BottomPower));
+        row.push_back(columns.Current.Text(*f.Current));
+        row.push_back(columns.TopPower.Text(*f.TopPower));
+        row.push_back(columns.BottomPower.Text(*f.BottomPower));
     }
     return row;
 }
@@ -374,18 +407,19 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
     else
         range = "any total";
     if (command.MaxCurrent)
-        range += Cat({", current at most ", Printed("%.4g", NearestDouble(*command.MaxCurrent)), " A"});
+        range += Cat({", current at most ", FigureText(NearestDouble(*command.MaxCurrent), 4), " A"});
     std::string out = Cat({"Ratio ", target.Text, " = ", FractionText(target.Ratio), ", ", values.SeriesLabel,
                            ", ", command.PartsPerLeg == 1 ? "one resistor" : "up to two resistors",
-                           " a leg, ", range, ", tolerance ", Printed("%.4g", tolerance), " %\n"});
+                           " a leg, ", range, ", tolerance ", FigureText(tolerance, 4), " %\n"});
     if (results.empty())
         return out + "No divider fits the total range.\n";
 
     const bool voltage = target.Vin || target.Vref;
     const std::vector<std::string> heading = DividerTableHeading(target);
+    const DividerColumns columns = DividerTableColumns(results);
     std::vector<std::vector<std::string>> rows = {heading};
     for (std::size_t r = 0; r < results.size(); ++r)
-        rows.push_back(DividerTableRow(r + 1, results[r], target));
+        rows.push_back(DividerTableRow(r + 1, results[r], target, columns));
     std::vector<bool> right(heading.size(), true);
     right[1] = false;
     right[2] = false;
@@ -420,40 +454,50 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
                             ",\"tolerance\":",
                             JsonNumber(NearestDouble(values.Tolerance)),
                             ",\"results\":["});
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    json.reserve(json.size() + 480 * results.size());
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
         const DividerFigures& f = result.Figures;
         if (r > 0)
             json += ',';
-        json += Cat({"{\"rank\":",
-                     std::to_string(r + 1),
-                     ",\"top\":",
-                     LegJson(result.Top),
-                     ",\"bottom\":",
-                     LegJson(result.Bottom),
-                     ",\"ratio\":",
-                     JsonNumber(f.Ratio),
-                     ",\"ratio_exact\":",
-                     JsonString(FractionText(ExactDividerRatio(result.Top, result.Bottom))),
-                     ",\"error_percent\":",
-                     JsonNumber(f.ErrorPercent),
-                     ",\"worst_case_ratio\":[",
-                     JsonNumber(f.WorstLow),
-                     ",",
-                     JsonNumber(f.WorstHigh),
-                     "],\"vout\":",
-                     OptionalNumber(f.Vout),
-                     ",\"vout_band\":",
-                     f.Vout ? Cat({"[", JsonNumber(*f.VoutLow), ",", JsonNumber(*f.VoutHigh), "]"}) : "null",
-                     ",\"total\":",
-                     JsonNumber(f.Total),
-                     ",\"current\":",
-                     OptionalNumber(f.Current),
-                     ",\"power_top\":",
-                     OptionalNumber(f.TopPower),
-                     ",\"power_bottom\":",
-                     OptionalNumber(f.BottomPower),
-                     "}"});
+        json += "{\"rank\":";
+        json += std::to_string(r + 1);
+        json += ",\"top\":";
+        AppendLegJson(json, result.Top);
+        json += ",\"bottom\":";
+        AppendLegJson(json, result.Bottom);
+        json += ",\"ratio\":";
+        AppendJsonNumber(json, f.Ratio);
+        json += ",\"ratio_exact\":";
+        AppendJsonString(json, FractionText(ExactDividerRatio(result.Top, result.Bottom)));
+        json += ",\"error_percent\":";
+        AppendJsonNumber(json, f.ErrorPercent);
+        json += ",\"worst_case_ratio\":[";
+        AppendJsonNumber(json, f.WorstLow);
+        json += ',';
+        AppendJsonNumber(json, f.WorstHigh);
+        json += "],\"vout\":";
+        AppendOptionalNumber(json, f.Vout);
+        json += ",\"vout_band\":";
+        if (f.Vout) {
+            json += '[';
+            AppendOptionalNumber(json, f.VoutLow);
+            json += ',';
+            AppendOptionalNumber(json, f.VoutHigh);
+            json += ']';
+        } else {
+            json += "null";
+        }
+        json += ",\"total\":";
+        AppendJsonNumber(json, f.Total);
+        json += ",\"current\":";
+        AppendOptionalNumber(json, f.Current);
+        json += ",\"power_top\":";
+        AppendOptionalNumber(json, f.TopPower);
+        json += ",\"power_bottom\":";
+        AppendOptionalNumber(json, f.BottomPower);
+        json += '}';
     }
     json += "]}\n";
     return json;
@@ -470,14 +514,15 @@ std::string DividerUsageText() {
                 "\n"
                 "Lists the standard-value pairs Rtop, Rbottom whose ratio Rbottom / (Rtop + Rbottom)\n"
                 "comes closest to the target: the global optimum, ranked in exact arithmetic.\n"
-                "  RATIO          Vout / Vin as a decimal (0.275) or a fraction (11/40)\n"
+                "  RATIO          Vout / Vin as a decimal (0.275) or a fraction (11/40), from\n"
+                "                 1e-30 to below 1\n"
                 "  --vin --vout   a divider from Vin to Vout: the ratio Vout / Vin\n"
                 "  --vref --vout  a regulator's feedback divider, Vout = Vref (1 + Rtop / Rbottom):\n"
                 "                 the ratio Vref / Vout\n"
                 "  --parts-per-leg N  1 (default): one resistor a leg; 2: one, or two in series or\n"
                 "                 in parallel\n"
                 "  --total-min R --total-max R  the range of Rtop + Rbottom (default 1k to 1M;\n"
-                "                 --total-min 0 --total-max inf lifts it)\n"
+                "                 --total-min 0 --total-max inf lifts it); 0, or 1e-100 to 1e100\n"
                 "  --max-current I  with --vin: Vin / (Rtop + Rbottom) at most I (\"100 uA\", 1e-4);\n"
                 "                 it replaces the default total range\n"
                 "  --series --stock --exclude --min --max --top --tolerance  as for best\n"
@@ -485,6 +530,7 @@ std::string DividerUsageText() {
                 "  --batch        ratios from standard input, one per line (RATIO or VIN VOUT);\n"
                 "                 one JSON line each\n"
                 "\n"
+                "Voltages and currents: 1e-100 to 1e100. Figures are written as for best.\n"
                 "Ties of the ratio: fewer resistors first, then the smaller total, then Rbottom's\n"
                 "values, smaller first.\n"
                 "Exit status: 0 dividers listed; 1 none fits the total range, or no value to build\n"

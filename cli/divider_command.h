@@ -10,6 +10,7 @@
 
 #include "command_io.h"
 #include "divider_search.h"
+#include "figure_text.h"
 #include "value_options.h"
 
 #include <optional>
@@ -72,11 +73,25 @@ std::string PairsLimitProblem(const DividerCommand& command, const PreparedValue
 std::optional<ExactDecimal> ReadQuantity(std::string_view option, std::string_view text, Quantity quantity,
                                          std::string& error);
 
+// The figure columns of the ranked table, each in one form over all its rows (figure_text.h).
+struct DividerColumns {
+    FigureColumn Ratio{7};
+    FigureColumn Error{4};
+    FigureColumn Worst{5}; // both ends of every band
+    FigureColumn Vout{6};
+    FigureColumn VoutBand{5};
+    FigureColumn Total{7};
+    FigureColumn Current{3};
+    FigureColumn TopPower{3};
+    FigureColumn BottomPower{3};
+};
+DividerColumns DividerTableColumns(const std::vector<DividerResult>& results);
+
 // The cells of the ranked table (the Vout columns with a voltage, the current and powers with
 // Vin); the web page shows the same cells.
 std::vector<std::string> DividerTableHeading(const DividerTarget& target);
 std::vector<std::string> DividerTableRow(std::size_t rank, const DividerResult& result,
-                                         const DividerTarget& target);
+                                         const DividerTarget& target, const DividerColumns& columns);
 
 // The ranked table a person reads, with a heading line.
 std::string DividerTable(const DividerCommand& command, const DividerTarget& target,

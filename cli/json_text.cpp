@@ -6,26 +6,50 @@
 
 namespace ohmpair::cli {
 
-std::string JsonString(std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text) {
     constexpr char hex[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : text) {
+    out += '"';
+    // Runs of bytes that need no escape are copied whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (c != '"' && c != '\\' && byte >= 0x20)
+            continue;
+        out.append(text, run, i - run);
+        run = i + 1;
         if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += hex[byte >> 4];
-            json += hex[byte & 0x0F];
+            out += '\\';
+            out += c;
         } else {
-            json += c;
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
         }
     }
-    json += '"';
+    out.append(text, run);
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[ShortestTextSize];
+    out.append(buffer, WriteShortestText(value, buffer));
+}
+
+std::string JsonString(std::string_view text) {
+    std::string json;
+    AppendJsonString(json, text);
     return json;
 }
 
-std::string JsonNumber(double value) { return std::isfinite(value) ? ShortestText(value) : "null"; }
+std::string JsonNumber(double value) {
+    std::string json;
+    AppendJsonNumber(json, value);
+    return json;
+}
 
 } // namespace ohmpair::cli

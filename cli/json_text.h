@@ -14,4 +14,8 @@ std::string JsonString(std::string_view text);
 // NaN, which JSON cannot hold.
 std::string JsonNumber(double value);
 
+// The same texts appended to out: a batch line is built in one string, not from pieces.
+void AppendJsonString(std::string& out, std::string_view text);
+void AppendJsonNumber(std::string& out, double value);
+
 } // namespace ohmpair::cli

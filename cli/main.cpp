@@ -5,57 +5,26 @@
 //   --PlainReport / JsonReport (MakeResultView texts)--> stdout, exit status 0 or 1
 // best: arguments --ParseBestArguments--> BestRequest (ReadExactValue) --PrepareBest-->
 //   value set --SearchBestNetworks--> ranked networks --BestTable / BestJson--> stdout;
-//   with --batch, one target per stdin line and one JSON line out per target, flushed at once.
+//   with --batch, one target per stdin line and one JSON line out per target, sent before
+//   any read that would wait for more input.
 // divider: arguments --ParseDividerArguments--> DividerCommand (ratio or voltages as exact
 //   fractions, DividerRatio) --LoadValues--> value set --SearchBestDividers--> ranked pairs
 //   --DividerTable / DividerJson--> stdout; --batch as for best.
 // A refused command line writes one line to stderr and exits with 2.
 #include "run.h"
+#include "standard_streams.h"
 
 #include <cstdio>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-class StdinLines final : public ohmpair::cli::LineSource {
-public:
-    std::optional<std::string> NextLine() override {
-        std::string line;
-        char buffer[4096];
-        bool any = false;
-        while (std::fgets(buffer, sizeof buffer, stdin)) {
-            any = true;
-            line += buffer;
-            if (!line.empty() && line.back() == '\n') {
-                line.pop_back();
-                return line;
-            }
-        }
-        if (!any)
-            return std::nullopt;
-        return line; // the last line, without a line feed
-    }
-};
-
-class FlushedStdout final : public ohmpair::cli::OutputSink {
-public:
-    bool Write(std::string_view text) override {
-        // Bytes as they are: no stream locale, no newline translation.
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
 
-    StdinLines input;
-    FlushedStdout output;
+    ohmpair::cli::DescriptorLines input(0); // standard input
+    ohmpair::cli::BufferedOutput output(stdout);
     const ohmpair::cli::RunResult result = ohmpair::cli::Run(arguments, input, output);
     // Bytes as they are: no stream locale, no newline translation.
     const bool written = std::fwrite(result.Out.data(), 1, result.Out.size(), stdout) == result.Out.size();

@@ -1,7 +1,7 @@
 // ohmpair-cli as one function: the arguments in; the bytes for stdout and stderr and the
-// exit status out. main() only hands them to the process. best --batch alone also reads
-// lines and writes each answer as soon as it is ready, through the two small interfaces
-// below, so that tests can drive it without a process.
+// exit status out. main() only hands them to the process. --batch alone also reads lines and
+// writes the answers as it goes, through the two small interfaces below, so that tests can
+// drive it without a process.
 #pragma once
 
 #include "arguments.h"
@@ -29,14 +29,19 @@ class LineSource {
 public:
     virtual ~LineSource() = default;
     virtual std::optional<std::string> NextLine() = 0;
+    // True when NextLine would return without waiting for the writer: a whole line (or the
+    // end) has arrived. A source that cannot tell says false, so that every answer is sent
+    // before the next line is awaited.
+    virtual bool LineReady() { return false; }
 };
 
-// Standard output for streamed answers: each text written and flushed at once; false when
-// it could not be written.
+// Standard output for streamed answers. Write may hold the text back; Flush sends what is
+// held. Either gives false when the output could not be written.
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
     virtual bool Write(std::string_view text) = 0;
+    virtual bool Flush() { return true; }
 };
 
 // The search the request asks for, with the bank of its tolerance.

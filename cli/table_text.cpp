@@ -1,7 +1,6 @@
 #include "table_text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace ohmpair::cli {
 
@@ -14,12 +13,6 @@ std::string Cat(std::initializer_list<std::string_view> pieces) {
     for (const std::string_view piece : pieces)
         text += piece;
     return text;
-}
-
-std::string Printed(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 std::size_t Width(std::string_view text) {

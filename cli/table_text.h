@@ -1,5 +1,5 @@
-// Texts of the tables and messages of ohmpair-cli: pieces joined, numbers printed in the C
-// locale, and columns padded by what a terminal shows.
+// Texts of the tables and messages of ohmpair-cli: pieces joined and columns padded by what
+// a terminal shows (the figures in them come from figure_text.h).
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,6 @@ inline constexpr std::string_view OhmText = "\xCE\xA9";
 
 // Pieces joined into one string (GCC 12 warns wrongly about long chains of string +).
 std::string Cat(std::initializer_list<std::string_view> pieces);
-
-// One number in a printf format ("%.4g"), whatever the locale.
-std::string Printed(const char* format, double value);
 
 // Columns on a terminal: UTF-8 continuation bytes take none.
 std::size_t Width(std::string_view text);

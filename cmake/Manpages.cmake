@@ -38,8 +38,10 @@ function(ohmpair_add_manpage program)
         # help2man_usage.sh runs the program and puts its usage lines in help2man's form. The
         # texts are UTF-8 (the ohm sign); a Qt program may build its QApplication before it reads
         # --help, so it gets a platform that needs no display.
+        # help2man does not make the folder, and of the generators only Ninja makes output folders.
         add_custom_command(
             OUTPUT ${page}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
             COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
                     OHMPAIR_MANPAGE_PROGRAM=$<TARGET_FILE:${program}>
                     ${OHMPAIR_HELP2MAN} --no-info --no-discard-stderr --locale=C.UTF-8 --section=1

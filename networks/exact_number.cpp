@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace ohmpair {
 namespace {
@@ -18,12 +20,54 @@ void CheckCapacity(std::size_t limbs) {
         std::abort();
 }
 
+// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
+__extension__ typedef unsigned __int128 Wide;
+
+Wide ToWide(const BigUnsigned& value) {
+    return (static_cast<Wide>(value.Word64(1)) << 64) | static_cast<Wide>(value.Low64());
+}
+
+unsigned TrailingZeros(Wide value) {
+    const auto low = static_cast<std::uint64_t>(value);
+    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
+}
+
+Wide WideGcd(Wide a, Wide b) {
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
+    a >>= TrailingZeros(a);
+    while (b != 0) {
+        b >>= TrailingZeros(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    }
+    return a << twos;
+}
+
+BigUnsigned FromWide(Wide value) {
+    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
+}
+
 } // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
+    Trim();
+}
+
+BigUnsigned::BigUnsigned(std::uint64_t high, std::uint64_t low) {
+    limbs_[0] = static_cast<std::uint32_t>(low);
+    limbs_[1] = static_cast<std::uint32_t>(low >> 32);
+    limbs_[2] = static_cast<std::uint32_t>(high);
+    limbs_[3] = static_cast<std::uint32_t>(high >> 32);
+    size_ = 4;
     Trim();
 }
 
@@ -78,10 +122,6 @@ std::size_t BigUnsigned::BitLength() const {
     if (size_ == 0)
         return 0;
     return (size_ - 1) * 32 + static_cast<std::size_t>(std::bit_width(limbs_[size_ - 1]));
-}
-
-std::uint64_t BigUnsigned::Low64() const {
-    return static_cast<std::uint64_t>(Limb(0)) | (static_cast<std::uint64_t>(Limb(1)) << 32);
 }
 
 std::string BigUnsigned::ToDecimal() const {
@@ -184,6 +224,9 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
     BigUnsigned product;
     if (a.size_ == 0 || b.size_ == 0)
         return product;
+    // Most products the searches form are of two numbers of 64 bits or less.
+    if (a.size_ <= 2 && b.size_ <= 2)
+        return FromWide(static_cast<Wide>(a.Low64()) * static_cast<Wide>(b.Low64()));
     CheckCapacity(a.size_ + b.size_ - 1);
     const std::size_t size = std::min(BigUnsigned::Capacity, a.size_ + b.size_);
     std::fill(product.limbs_.begin(), product.limbs_.begin() + static_cast<std::ptrdiff_t>(size), 0U);
@@ -216,6 +259,14 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
 
 void DivideWithRemainder(const BigUnsigned& dividend, const BigUnsigned& divisor, BigUnsigned& quotient,
                          BigUnsigned& remainder) {
+    if (dividend.BitLength() <= 128 && divisor.BitLength() <= 128) {
+        // The figures' fractions mostly fit 128 bits, where the hardware divides at once.
+        const Wide top = ToWide(dividend);
+        const Wide bottom = ToWide(divisor);
+        quotient = FromWide(top / bottom);
+        remainder = FromWide(top % bottom);
+        return;
+    }
     quotient = BigUnsigned();
     remainder = dividend;
     if (dividend < divisor)
@@ -242,6 +293,8 @@ BigUnsigned Gcd(BigUnsigned a, BigUnsigned b) {
         return b;
     if (b.IsZero())
         return a;
+    if (a.BitLength() <= 128 && b.BitLength() <= 128)
+        return FromWide(WideGcd(ToWide(a), ToWide(b)));
     // Binary: common factors of two first, then subtract the smaller odd number.
     unsigned twos = 0;
     while (!a.IsOdd() && !b.IsOdd()) {
@@ -262,40 +315,16 @@ BigUnsigned Gcd(BigUnsigned a, BigUnsigned b) {
 }
 
 int CompareFractions(const BigUnsigned& a, const BigUnsigned& b, const BigUnsigned& c, const BigUnsigned& d) {
+    if (a.BitLength() <= 64 && b.BitLength() <= 64 && c.BitLength() <= 64 && d.BitLength() <= 64) {
+        const Wide left = static_cast<Wide>(a.Low64()) * d.Low64();
+        const Wide right = static_cast<Wide>(c.Low64()) * b.Low64();
+        return left < right ? -1 : (left > right ? 1 : 0);
+    }
     const auto order = a * d <=> c * b;
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 namespace {
-
-// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
-__extension__ typedef unsigned __int128 Wide;
-
-Wide ToWide(const BigUnsigned& value) {
-    return (static_cast<Wide>((value >> 64).Low64()) << 64) | static_cast<Wide>(value.Low64());
-}
-
-unsigned TrailingZeros(Wide value) {
-    const auto low = static_cast<std::uint64_t>(value);
-    return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
-                    : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
-}
-
-Wide WideGcd(Wide a, Wide b) {
-    if (a == 0)
-        return b;
-    if (b == 0)
-        return a;
-    const unsigned twos = std::min(TrailingZeros(a), TrailingZeros(b));
-    a >>= TrailingZeros(a);
-    while (b != 0) {
-        b >>= TrailingZeros(b);
-        if (a > b)
-            std::swap(a, b);
-        b -= a;
-    }
-    return a << twos;
-}
 
 std::string WideText(Wide value) {
     constexpr std::uint64_t chunk = 10'000'000'000'000'000'000ULL; // 10^19
@@ -365,6 +394,49 @@ double Mantissa(const BigUnsigned& value, int& exponent) {
     return std::ldexp(static_cast<double>(top), -64);
 }
 
+// The nearest double by one 128-bit division, for a numerator of up to 128 bits over a
+// denominator of up to 64 (most figures of a search): the quotient scaled to 55 or 56 bits,
+// rounded to 53 by its dropped bits and the remainder, half to even. Nothing when the
+// operands are wider or the result would not be a normal double.
+std::optional<double> NearestByDivision(const Fraction& value) {
+    const auto numeratorBits = static_cast<int>(value.Numerator.BitLength());
+    const auto denominatorBits = static_cast<int>(value.Denominator.BitLength());
+    if (numeratorBits > 128 || denominatorBits > 64)
+        return std::nullopt;
+    // N / D lies in (2^(n-d-1), 2^(n-d+1)); scaled by 2^shift, in (2^54, 2^56).
+    const int shift = 55 - (numeratorBits - denominatorBits);
+    if (numeratorBits + shift > 128)
+        return std::nullopt;
+    Wide numerator = ToWide(value.Numerator);
+    Wide denominator = value.Denominator.Low64();
+    if (shift >= 0)
+        numerator <<= shift;
+    else
+        denominator <<= -shift; // numeratorBits - 55 bits at most
+    const Wide quotient = numerator / denominator;
+    const bool inexact = numerator % denominator != 0;
+    const int dropped = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(quotient))) - 53; // 2 or 3
+    auto significand = static_cast<std::uint64_t>(quotient >> dropped);
+    const std::uint64_t rest = static_cast<std::uint64_t>(quotient) & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (significand & 1U) != 0)))
+        ++significand;
+    int exponent = dropped - shift; // the value is significand x 2^exponent
+    if (significand == std::uint64_t{1} << 53) {
+        significand >>= 1;
+        ++exponent;
+    }
+    // significand in [2^52, 2^53): the biased exponent of the double is exponent + 52 + 1023.
+    const int biased = exponent + 52 + 1023;
+    if (biased < 1 || biased > 2046)
+        return std::nullopt;
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(biased) << 52) | (significand & ((std::uint64_t{1} << 52) - 1));
+    double result = 0;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 } // namespace
 
 double NearestDouble(const Fraction& value) {
@@ -373,6 +445,8 @@ double NearestDouble(const Fraction& value) {
     // Both exact as doubles: IEEE division rounds their exact quotient correctly.
     if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
         return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
+    if (const std::optional<double> quick = NearestByDivision(value))
+        return *quick;
     // A first guess within a few units in the last place, then steps to the neighbour while
     // the exact value lies beyond the midpoint on that side.
     int numeratorExponent = 0;

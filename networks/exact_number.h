@@ -24,6 +24,8 @@ public:
 
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
+    // high x 2^64 + low.
+    BigUnsigned(std::uint64_t high, std::uint64_t low);
     // Only the limbs in use are copied.
     BigUnsigned(const BigUnsigned& other);
     BigUnsigned& operator=(const BigUnsigned& other);
@@ -37,7 +39,12 @@ public:
     std::size_t BitLength() const;
     std::string ToDecimal() const;
     // The value when it fits 64 bits, else the low 64 bits.
-    std::uint64_t Low64() const;
+    std::uint64_t Low64() const { return Word64(0); }
+    // Bits 64 index to 64 index + 63.
+    std::uint64_t Word64(std::size_t index) const {
+        return static_cast<std::uint64_t>(Limb(2 * index)) |
+               (static_cast<std::uint64_t>(Limb(2 * index + 1)) << 32);
+    }
 
     BigUnsigned& operator+=(const BigUnsigned& other);
     BigUnsigned& operator-=(const BigUnsigned& other); // requires *this >= other

@@ -2,22 +2,32 @@
 
 #include "network_shape.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
+
 namespace ohmpair {
 namespace {
 
 constexpr std::string_view Parallel = " \xE2\x80\x96 "; // U+2016 DOUBLE VERTICAL LINE between blanks
 
-// Whole units, then the letter, then the remaining digits without trailing zeros.
+// Whole units, then the letter, then the remaining digits without trailing zeros. Written
+// into a buffer: a batch writes several of these for every target.
 std::string WithLetter(MicroOhms value, MicroOhms unit, char letter) {
-    std::string text = std::to_string(value / unit);
-    std::string fraction = std::to_string(value % unit + unit).substr(1); // zero-padded
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    if (letter == 'R' && fraction.empty())
-        return text;
-    text += letter;
-    text += fraction;
-    return text;
+    char text[48];
+    char* end = std::to_chars(text, text + 24, value / unit).ptr;
+    char fraction[24];
+    // value % unit + unit has one digit more than the unit has zeros; the first is dropped.
+    const char* fractionEnd = std::to_chars(fraction, fraction + sizeof fraction, value % unit + unit).ptr;
+    const char* fractionBegin = fraction + 1;
+    while (fractionEnd > fractionBegin && fractionEnd[-1] == '0')
+        --fractionEnd;
+    if (letter == 'R' && fractionEnd == fractionBegin)
+        return std::string(text, end);
+    *end++ = letter;
+    end = std::copy(fractionBegin, fractionEnd, end);
+    return std::string(text, end);
 }
 
 void WriteMember(const ShapePart& part, const Network& network, std::string& text) {

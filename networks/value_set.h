@@ -19,6 +19,12 @@ namespace ohmpair {
 using MicroOhms = std::int64_t;
 inline constexpr MicroOhms MicroOhmsPerOhm = 1'000'000;
 
+// A value of a set in ohms, the double nearest to it: below 2^53 µΩ the value and 10^6 are
+// both exact in double, and one IEEE division rounds their quotient correctly.
+inline double OhmsOf(MicroOhms value) {
+    return static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm);
+}
+
 // The widest range a set may cover: 10 mΩ to 1 GΩ.
 inline constexpr MicroOhms LowestValue = 10'000;
 inline constexpr MicroOhms HighestValue = 1'000'000'000 * MicroOhmsPerOhm;

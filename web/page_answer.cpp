@@ -293,9 +293,10 @@ Table NetworkTable(const std::vector<NetworkResult>& results) {
     table.Heading = cli::BestTableHeading();
     table.Sheet.push_back({"rank", "network", "topology", "resistors", "value", "value_exact",
                            "error_percent", "worst_low", "worst_high", "spread_percent"});
+    const cli::BestColumns columns = cli::BestTableColumns(results);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
-        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r]);
+        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r], columns);
         table.Rows.push_back(
             Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
                  ",\"shape\":", ShapeJson(net), ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
@@ -318,9 +319,10 @@ Table DividerTable(const std::vector<DividerResult>& results, const cli::Divider
     table.Sheet.push_back({"rank", "top", "bottom", "ratio", "ratio_exact", "error_percent", "worst_low",
                            "worst_high", "vout", "vout_low", "vout_high", "total", "current", "power_top",
                            "power_bottom"});
+    const cli::DividerColumns columns = cli::DividerTableColumns(results);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
-        const std::vector<std::string> cells = cli::DividerTableRow(r + 1, result, target);
+        const std::vector<std::string> cells = cli::DividerTableRow(r + 1, result, target, columns);
         table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
                                   ",\"bottom\":", LegJson(result.Bottom),
                                   ",\"line\":", JsonString(DividerLine(table.Heading, cells)), "}"}));

@@ -1,14 +1,19 @@
 // The built ohmpair-cli best as a script or pipe sees it: the JSON schema of one answer,
-// and --batch answering each line while its input is still open.
+// and --batch (best and divider) answering each line while its input is still open, whether
+// the caller sends one line and waits or hundreds at once.
+#include "row_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -72,27 +77,28 @@ public:
         in_ = -1;
     }
 
-    // One line from stdout, waiting at most timeoutMs for it; empty on timeout or end.
+    // One line from stdout, waiting at most timeoutMs for each piece of it; what has come on
+    // timeout or at the end.
     std::string ReadLine(int timeoutMs) {
-        std::string line;
         while (true) {
+            if (const std::size_t feed = pending_.find('\n'); feed != std::string::npos) {
+                std::string line = pending_.substr(0, feed + 1);
+                pending_.erase(0, feed + 1);
+                return line;
+            }
             pollfd fd{out_, POLLIN, 0};
-            const int ready = poll(&fd, 1, timeoutMs);
-            if (ready <= 0)
-                return line;
-            char c = 0;
-            const ssize_t n = read(out_, &c, 1);
+            char buffer[65536];
+            const ssize_t n = poll(&fd, 1, timeoutMs) > 0 ? read(out_, buffer, sizeof buffer) : 0;
             if (n <= 0)
-                return line;
-            line += c;
-            if (c == '\n')
-                return line;
+                return std::exchange(pending_, std::string());
+            pending_.append(buffer, static_cast<std::size_t>(n));
         }
     }
 
     // Everything left on stdout and stderr, then the exit status.
     int Finish(std::string& out, std::string& err) {
         CloseInput();
+        out = std::exchange(pending_, std::string());
         for (auto [fd, sink] : {std::pair{out_, &out}, std::pair{err_, &err}}) {
             char buffer[4096];
             ssize_t n = 0;
@@ -115,6 +121,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     int err_ = -1;
+    std::string pending_; // read from stdout, not yet handed out
 };
 
 TEST(BestProgram, json_follows_the_schema) {
@@ -169,6 +176,60 @@ TEST(BestProgram, batch_answers_each_line_while_the_pipe_is_open) {
     EXPECT_EQ(out.rfind("{\"target\":\"988k\",", 0), 0U) << out;
     EXPECT_EQ(err, "");
 }
+
+struct PipeRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string line;   // sent `count` times in one write, then the caller waits
+    std::string answer; // how each answer begins
+    int count;
+    friend void PrintTo(const PipeRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const PipeRow PipeRows[] = {
+    {"best_one_line", {"best", "--batch", "--series", "E96"}, "4321\n", "{\"target\":\"4321\",", 1},
+    {"best_many_lines_at_once",
+     {"best", "--batch", "--parts", "3"},
+     "4k7\n# note\n\n",
+     "{\"target\":\"4k7\",",
+     300},
+    {"divider_one_line", {"divider", "--batch"}, "12 3.3\n", "{\"mode\":\"divider\",\"ratio\":null,", 1},
+    {"divider_many_lines_at_once",
+     {"divider", "--batch", "--series", "E96", "--top", "20"},
+     "11/40\n",
+     "{\"mode\":\"divider\",\"ratio\":\"11/40\",",
+     300},
+    {"bad_lines_are_answered_too", {"best", "--batch"}, "abc\n", "{\"line\":", 50},
+};
+
+class BatchThroughAPipe : public testing::TestWithParam<PipeRow> {};
+
+// Answers held back while more input waits must all be sent once it runs dry: the caller
+// waits for them with its input still open, and gives up after a few seconds.
+TEST_P(BatchThroughAPipe, answers_every_line_sent_before_the_input_ends) {
+    const PipeRow& row = GetParam();
+    CliProcess cli(row.arguments);
+    std::string lines;
+    for (int i = 0; i < row.count; ++i)
+        lines += row.line;
+    cli.Send(lines);
+    for (int i = 0; i < row.count; ++i) {
+        const std::string answer = cli.ReadLine(5000);
+        ASSERT_EQ(answer.rfind(row.answer, 0), 0U)
+            << "answer " << i + 1 << " of " << row.count << ": " << answer;
+        ASSERT_EQ(answer.back(), '\n');
+    }
+    // The next round of the conversation is answered as well.
+    cli.Send(row.line);
+    EXPECT_EQ(cli.ReadLine(5000).rfind(row.answer, 0), 0U);
+    std::string out;
+    std::string err;
+    cli.Finish(out, err);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BestProgram, BatchThroughAPipe, testing::ValuesIn(PipeRows), RowName{});
 
 TEST(BestProgram, refusals_and_empty_sets_exit_as_documented) {
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -121,6 +122,55 @@ TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_figures_of_few_digi
         AddWithNeighbours(values, std::pow(10.0, exponent));
     }
     ExpectSameTexts(values);
+}
+
+// ShortestText writes whole numbers below 2^53 by a path of its own; it must lay them out as
+// to_chars does, fixed or scientific by length (1e+06 but 100000, 4.7e+07 but 4700000).
+TEST(ShortestText, writes_whole_numbers_as_to_chars_does) {
+    std::vector<double> values = {1,
+                                  2,
+                                  9,
+                                  10,
+                                  99,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  4700000,
+                                  47000000,
+                                  1234000000,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
+                                  1e15,
+                                  1e16,
+                                  0.5};
+    std::mt19937_64 random(53);
+    std::uniform_int_distribution<std::int64_t> mantissa(1, 9999);
+    std::uniform_int_distribution<int> zeros(0, 12);
+    std::uniform_int_distribution<std::int64_t> any(1, (std::int64_t{1} << 53) - 1);
+    for (int i = 0; i < 20'000; ++i) {
+        values.push_back(static_cast<double>(mantissa(random)) * std::pow(10.0, zeros(random)));
+        values.push_back(static_cast<double>(any(random)));
+    }
+    for (const double magnitude : std::vector<double>(values)) {
+        values.push_back(-magnitude);
+        AddWithNeighbours(values, magnitude);
+    }
+    int differences = 0;
+    for (const double value : values) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        const std::string expected(buffer, end);
+        const std::string actual = ShortestText(value);
+        if (actual != expected) {
+            ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
+                          << ", ShortestText " << actual;
+            if (++differences == 10) {
+                return;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -116,6 +116,43 @@ TEST(NearestDouble, rounds_fractions_correctly) {
     EXPECT_EQ(NearestDouble({BigUnsigned(0), BigUnsigned(3)}), 0.0);
 }
 
+// -1, 0 or 1 as numerator / denominator compares to whole x 2^power.
+int CompareToScaled(const BigUnsigned& numerator, const BigUnsigned& denominator, std::uint64_t whole,
+                    int power) {
+    const BigUnsigned scaled = BigUnsigned(whole) << static_cast<unsigned>(std::max(power, 0));
+    const BigUnsigned one = BigUnsigned(1) << static_cast<unsigned>(std::max(-power, 0));
+    return CompareFractions(numerator, denominator, scaled, one);
+}
+
+TEST(NearestDouble, lies_within_half_a_unit_of_any_fraction) {
+    // Numerators of up to 128 bits over denominators of up to 64 (not powers of ten), checked
+    // against the exact midpoints to both neighbours: the value lies between them, and on one
+    // of them only when the result is even.
+    std::mt19937_64 random(53);
+    std::uniform_int_distribution<unsigned> bits(1, 64);
+    int failures = 0;
+    for (int i = 0; i < 20'000 && failures < 10; ++i) {
+        const BigUnsigned numerator =
+            ((BigUnsigned(random()) << 64) + BigUnsigned(random())) >> (128 - 2 * bits(random) + 1);
+        const BigUnsigned denominator((random() >> (64 - bits(random))) | 1U);
+        if (numerator.IsZero())
+            continue;
+        const double nearest = NearestDouble({numerator, denominator});
+        int exponent = 0;
+        const auto whole = static_cast<std::uint64_t>(std::ldexp(std::frexp(nearest, &exponent), 53));
+        // nearest = whole x 2^(exponent - 53); the lower neighbour is half as far at a power of two.
+        const bool powerOfTwo = whole == std::uint64_t{1} << 52;
+        const int below = powerOfTwo ? CompareToScaled(numerator, denominator, 4 * whole - 1, exponent - 55)
+                                     : CompareToScaled(numerator, denominator, 2 * whole - 1, exponent - 54);
+        const int above = CompareToScaled(numerator, denominator, 2 * whole + 1, exponent - 54);
+        const bool even = whole % 2 == 0;
+        if (below < 0 || above > 0 || (!even && (below == 0 || above == 0))) {
+            ADD_FAILURE() << numerator.ToDecimal() << " / " << denominator.ToDecimal() << " gave " << nearest;
+            ++failures;
+        }
+    }
+}
+
 TEST(BigUnsigned, multiplies_divides_and_prints_exactly) {
     const BigUnsigned big = BigUnsigned::PowerOfTen(40) + BigUnsigned(12345);
     EXPECT_EQ(big.ToDecimal(), "10000000000000000000000000000000000012345");
