@@ -74,13 +74,12 @@ std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error
 ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
     BestRequest request;
     bool targetGiven = false;
-    constexpr std::string_view flags[] = {"--json", "--batch"};
-    constexpr std::string_view repeatable[] = {"--exclude"};
+    constexpr std::string_view flags[] = {"--json", "--batch", ValueFlags[0]};
     const KnownOptions known{flags,
                              [](std::string_view name) {
                                  return IsValueOption(name) || name == "--parts" || name == "--topology";
                              },
-                             repeatable};
+                             RepeatableValueOptions};
     const auto positional = [&](std::string_view argument) -> std::string {
         if (targetGiven)
             return Cat({"unexpected argument ", Quoted(argument), "; TARGET is already given"});
@@ -97,7 +96,7 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
         std::string error;
         if (name == "--json" || name == "--batch") {
             (name == "--json" ? request.Json : request.Batch) = true;
-        } else if (IsValueOption(name)) {
+        } else if (IsValueOption(name) || name == "--list-values") {
             ReadValueOption(name, value, request, error);
         } else if (name == "--parts") {
             const auto parts = ReadWhole(value, 1, 3);
@@ -127,6 +126,15 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
 
     if (const std::string conflict = CheckValueOptions(request); !conflict.empty())
         return Refused({conflict});
+    if (request.ListValues) {
+        // A listing searches nothing: a TARGET may stand, but no output form of a search.
+        if (request.Json || request.Batch)
+            return Refused({"--list-values lists the designs' values as text; leave out ",
+                            request.Json ? "--json" : "--batch"});
+        ParsedBest parsed;
+        parsed.Request = request;
+        return parsed;
+    }
     if (request.Batch && targetGiven)
         return Refused({"unexpected TARGET ", Quoted(request.TargetText),
                         " with --batch; the targets come from standard input"});
@@ -260,9 +268,11 @@ std::string BestUsageText() {
     std::string text =
         "Usage:\n"
         "  ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
-        "                   [--exclude V,...] [--parts 1|2|3] [--topology any|series|parallel]\n"
-        "                   [--min R] [--max R] [--top N] [--tolerance T] [--json]\n"
+        "                   [--design FILE]... [--exclude V,...] [--parts 1|2|3]\n"
+        "                   [--topology any|series|parallel] [--min R] [--max R] [--top N]\n"
+        "                   [--tolerance T] [--json]\n"
         "  ohmpair-cli best --batch [same options] < targets\n"
+        "  ohmpair-cli best --design FILE... --list-values [--min R] [--max R] [--exclude V,...]\n"
         "\n"
         "Lists the networks of one to three standard resistors whose value comes closest\n"
         "to TARGET: the global optimum over the whole value set, ranked in exact arithmetic.\n"
@@ -270,13 +280,20 @@ std::string BestUsageText() {
         "  --series S     the value series (default E24), 1 %O to 10 M%O unless --min/--max say\n"
         "  --stock FILE   the values on hand instead: one per line, optionally with a count\n"
         "                 of pieces (4k7 2); blank lines and # comments are skipped\n"
+        "  --design FILE  the values a design already uses instead, each as often as needed:\n"
+        "                 a KiCad schematic (.kicad_sch, with its sheets) or a BOM (.csv);\n"
+        "                 the resistors R1, R2, ... with a Value that reads as a resistance\n"
+        "                 (10K, 4K7, 2,2K, 0R47, \"220 %O\", \"100k 1%\"); again for more designs\n"
+        "  --list-values  with --design: list the values the search would use instead of\n"
+        "                 searching, one a line: VALUE<tab># REFERENCES<tab>FILE, a stock file\n"
+        "                 that --stock reads\n"
         "  --exclude V,.. values not to use\n"
         "  --parts N      up to N resistors (default 2)\n"
         "  --topology T   any (default; mixed networks too), series or parallel\n"
         "  --min R --max R  the range of values, both ends included (10 m%O to 1 G%O)\n"
         "  --top N        how many networks to list (default 5, at most 1000)\n"
         "  --tolerance T  the resistors' tolerance in percent (default: the series' class,\n"
-        "                 1% for a stock)\n"
+        "                 1% for a stock or a design)\n"
         "  --json         one JSON object on one line\n"
         "  --batch        targets from standard input, one per line; one JSON line each\n"
         "\n"
@@ -284,7 +301,7 @@ std::string BestUsageText() {
         "Figures: plain from 0.00001 to below 1e12; a table column with a figure beyond\n"
         "is written in exponent form throughout (1e+00 .. 1e+12).\n"
         "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n"
-        "a bad stock line, or (--batch) any bad target line.\n";
+        "a bad stock line, a design that cannot be read, or (--batch) any bad target line.\n";
     for (std::size_t at = text.find("%O"); at != std::string::npos; at = text.find("%O", at))
         text.replace(at, 2, Ohm);
     return text;

@@ -1,5 +1,6 @@
 #include "command_io.h"
 
+#include "design_reader.h"
 #include "json_text.h"
 #include "quoted.h"
 #include "table_text.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace ohmpair::cli {
 namespace {
@@ -56,6 +58,25 @@ RunResult Refuse(std::string message) {
 
 std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::string_view what,
                                          RunResult& failure) {
+    if (!options.DesignPaths.empty()) {
+        std::vector<DesignReading> designs;
+        for (const std::string& path : options.DesignPaths) {
+            DesignReading design = ReadDesign(path, DiskFiles(path));
+            if (!design.Error.empty()) {
+                failure = Refuse(DesignErrorText(design));
+                return std::nullopt;
+            }
+            designs.push_back(std::move(design));
+        }
+        PreparedValues values = PrepareDesignValues(options, std::move(designs));
+        if (values.Set.Values.empty()) {
+            failure = RunResult{};
+            failure.ExitStatus = ExitNoPair;
+            failure.Err = NoValuesLeft(what, values) + "\n";
+            return std::nullopt;
+        }
+        return values;
+    }
     std::optional<std::string> stockText;
     if (!options.StockPath.empty()) {
         std::string reason;
@@ -85,6 +106,13 @@ std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_
     const std::string number = std::to_string(line);
     return Cat({"{\"line\":", number, ",\"input\":", JsonString(text),
                 ",\"error\":", JsonString(Cat({"line ", number, ": ", message})), "}\n"});
+}
+
+RunResult ListDesignValues(const PreparedValues& values) {
+    RunResult result;
+    result.ExitStatus = ExitResult;
+    result.Out = DesignValuesText(values);
+    return result;
 }
 
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer) {

@@ -207,8 +207,7 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
     std::string_view voutText;
     std::string_view vrefText;
 
-    constexpr std::string_view flags[] = {"--json", "--batch"};
-    constexpr std::string_view repeatable[] = {"--exclude"};
+    constexpr std::string_view flags[] = {"--json", "--batch", ValueFlags[0]};
     constexpr std::string_view own[] = {"--vin",       "--vout",      "--vref",       "--parts-per-leg",
                                         "--total-min", "--total-max", "--max-current"};
     const KnownOptions known{flags,
@@ -216,7 +215,7 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
                                  return IsValueOption(name) ||
                                         std::find(std::begin(own), std::end(own), name) != std::end(own);
                              },
-                             repeatable};
+                             RepeatableValueOptions};
     const auto positional = [&](std::string_view argument) -> std::string {
         if (ratio)
             return Cat({"unexpected argument ", Quoted(argument), "; RATIO is already given"});
@@ -229,7 +228,7 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
         std::string error;
         if (name == "--json" || name == "--batch") {
             (name == "--json" ? command.Json : command.Batch) = true;
-        } else if (IsValueOption(name)) {
+        } else if (IsValueOption(name) || name == "--list-values") {
             ReadValueOption(name, value, command, error);
         } else if (name == "--vin") {
             vin = ReadQuantity(name, value, Quantity::Voltage, error);
@@ -270,6 +269,15 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
 
     if (const std::string conflict = CheckValueOptions(command); !conflict.empty())
         return Refused({conflict});
+    if (command.ListValues) {
+        // A listing searches nothing: a ratio may stand, but no output form of a search.
+        if (command.Json || command.Batch)
+            return Refused({"--list-values lists the designs' values as text; leave out ",
+                            command.Json ? "--json" : "--batch"});
+        ParsedDivider parsed;
+        parsed.Command = command;
+        return parsed;
+    }
     if (vin && vref)
         return Refused({"--vin and --vref exclude each other: a divider has Vin, a feedback divider Vref"});
     if ((vin || vref) && !vout)
@@ -507,10 +515,12 @@ std::string DividerUsageText() {
     return Cat({"Usage:\n"
                 "  ohmpair-cli divider RATIO | --vin V --vout V | --vref V --vout V\n"
                 "                      [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
-                "                      [--exclude V,...] [--parts-per-leg 1|2] [--total-min R]\n"
-                "                      [--total-max R] [--max-current I] [--top N] [--tolerance T]\n"
-                "                      [--json]\n"
+                "                      [--design FILE]... [--exclude V,...] [--parts-per-leg 1|2]\n"
+                "                      [--total-min R] [--total-max R] [--max-current I] [--top N]\n"
+                "                      [--tolerance T] [--json]\n"
                 "  ohmpair-cli divider --batch [same options] < lines of RATIO or VIN VOUT\n"
+                "  ohmpair-cli divider --design FILE... --list-values [--min R] [--max R]\n"
+                "                      [--exclude V,...]\n"
                 "\n"
                 "Lists the standard-value pairs Rtop, Rbottom whose ratio Rbottom / (Rtop + Rbottom)\n"
                 "comes closest to the target: the global optimum, ranked in exact arithmetic.\n"
@@ -525,7 +535,8 @@ std::string DividerUsageText() {
                 "                 --total-min 0 --total-max inf lifts it); 0, or 1e-100 to 1e100\n"
                 "  --max-current I  with --vin: Vin / (Rtop + Rbottom) at most I (\"100 uA\", 1e-4);\n"
                 "                 it replaces the default total range\n"
-                "  --series --stock --exclude --min --max --top --tolerance  as for best\n"
+                "  --series --stock --design --list-values --exclude --min --max --top --tolerance\n"
+                "                 as for best\n"
                 "  --json         one JSON object on one line\n"
                 "  --batch        ratios from standard input, one per line (RATIO or VIN VOUT);\n"
                 "                 one JSON line each\n"
@@ -534,7 +545,8 @@ std::string DividerUsageText() {
                 "Ties of the ratio: fewer resistors first, then the smaller total, then Rbottom's\n"
                 "values, smaller first.\n"
                 "Exit status: 0 dividers listed; 1 none fits the total range, or no value to build\n"
-                "one from; 2 a bad argument, a bad stock line, or (--batch) any bad line.\n"});
+                "one from; 2 a bad argument, a bad stock line, a design that cannot be read, or\n"
+                "(--batch) any bad line.\n"});
 }
 
 RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& input, OutputSink& output) {
@@ -553,6 +565,8 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
     const std::optional<PreparedValues> values = LoadValues(command, "no divider", failure);
     if (!values)
         return failure;
+    if (command.ListValues)
+        return ListDesignValues(*values);
     if (const std::string problem = PairsLimitProblem(command, *values); !problem.empty())
         return Refuse(Cat({"ohmpair-cli: ", problem}));
 

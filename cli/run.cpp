@@ -34,6 +34,8 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
     std::optional<PreparedValues> values = LoadValues(request, "no network", failure);
     if (!values)
         return failure;
+    if (request.ListValues)
+        return ListDesignValues(*values);
     const BestSetup setup = MakeBestSetup(request, std::move(*values));
 
     RunResult result;

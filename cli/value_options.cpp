@@ -1,5 +1,6 @@
 #include "value_options.h"
 
+#include "network_text.h"
 #include "quoted.h"
 #include "table_text.h"
 
@@ -7,11 +8,30 @@
 #include <iterator>
 
 namespace ohmpair::cli {
-namespace {} // namespace
+namespace {
+
+// A file name or message as plain text on one line: control characters as \xHH.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char hex[] = "0123456789ABCDEF";
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 15];
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 bool IsValueOption(std::string_view name) {
-    constexpr std::string_view names[] = {"--series", "--stock", "--exclude",  "--min",
-                                          "--max",    "--top",   "--tolerance"};
+    constexpr std::string_view names[] = {"--series", "--stock", "--design", "--exclude",
+                                          "--min",    "--max",   "--top",    "--tolerance"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -77,6 +97,10 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
         options.SeriesGiven = true;
     } else if (name == "--stock") {
         options.StockPath = value;
+    } else if (name == "--design") {
+        options.DesignPaths.emplace_back(value);
+    } else if (name == "--list-values") {
+        options.ListValues = true;
     } else if (name == "--exclude") {
         std::string_view rest = value;
         while (true) {
@@ -128,6 +152,11 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
 std::string CheckValueOptions(const ValueOptions& options) {
     if (options.SeriesGiven && !options.StockPath.empty())
         return "options '--series' and '--stock' exclude each other";
+    if (!options.DesignPaths.empty() && (options.SeriesGiven || !options.StockPath.empty()))
+        return Cat({"options '--design' and '", options.SeriesGiven ? "--series" : "--stock",
+                    "' exclude each other: the values come from the designs"});
+    if (options.ListValues && options.DesignPaths.empty())
+        return "--list-values needs --design: it lists the values read from designs";
     if (options.Min && options.Max && *options.Min > *options.Max)
         return "--min is above --max";
     return {};
@@ -160,9 +189,54 @@ std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const s
     return values;
 }
 
+PreparedValues PrepareDesignValues(const ValueOptions& options, std::vector<DesignReading> designs) {
+    PreparedValues values;
+    // Like a stock, the designs' values are used as they are unless a range is asked for.
+    const ValueRange range{options.Min.value_or(LowestValue), options.Max.value_or(HighestValue)};
+    values.Set = Excluding(DesignValueSet(designs, range), options.Excluded);
+    values.SeriesLabel = "design";
+    values.Tolerance = options.Tolerance.value_or(ExactDecimal{false, "1", -2});
+    values.Designs = std::move(designs);
+    return values;
+}
+
+std::string DesignErrorText(const DesignReading& design) {
+    std::string text = Cat({"ohmpair-cli: design file ", Quoted(design.ErrorFile)});
+    if (!design.ErrorIncludedBy.empty())
+        text += Cat({" (a sheet named in ", Quoted(design.ErrorIncludedBy), ")"});
+    return Cat({text, ": ", OneLine(design.Error)});
+}
+
+std::string DesignValuesText(const PreparedValues& values) {
+    struct Line {
+        MicroOhms Value;
+        std::string Text;
+    };
+    std::vector<Line> lines;
+    for (const DesignReading& design : values.Designs) {
+        for (const DesignValue& value : ValuesByFile(design)) {
+            if (!std::binary_search(values.Set.Values.begin(), values.Set.Values.end(), value.Value))
+                continue;
+            std::string text = Cat({ResistorText(value.Value), "\t#"});
+            for (const std::string& reference : value.References)
+                text += Cat({" ", reference});
+            text += Cat({"\t", OneLine(value.File), "\n"});
+            lines.push_back({value.Value, std::move(text)});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.Value < b.Value; });
+    std::string out = "# value\t# references\tfile (a stock list: --stock reads it)\n";
+    for (const Line& line : lines)
+        out += line.Text;
+    return out;
+}
+
 std::string NoValuesLeft(std::string_view what, const PreparedValues& values) {
     if (values.SeriesLabel == "stock")
         return Cat({"ohmpair-cli: ", what, ": the stock has no values left in the range"});
+    if (values.SeriesLabel == "design")
+        return Cat({"ohmpair-cli: ", what, ": the designs have no values left in the range"});
     return Cat({"ohmpair-cli: ", what, ": ", values.SeriesLabel, " has no values left in the range"});
 }
 

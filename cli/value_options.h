@@ -1,8 +1,10 @@
 // The options that choose the values a search may use and how long its list is, shared by
-// the best and divider commands: --series, --stock, --exclude, --min, --max, --top and
-// --tolerance, read into plain values and turned into a value set.
+// the best and divider commands: --series, --stock, --design, --exclude, --min, --max, --top
+// and --tolerance (and the flag --list-values), read into plain values and turned into a
+// value set.
 #pragma once
 
+#include "design_reader.h"
 #include "exact_value.h"
 #include "value_set.h"
 
@@ -23,7 +25,9 @@ inline constexpr std::string_view ValueExamples =
 struct ValueOptions {
     Series SeriesChoice = Series::E24;
     bool SeriesGiven = false;
-    std::string StockPath; // empty without --stock
+    std::string StockPath;                // empty without --stock
+    std::vector<std::string> DesignPaths; // --design, repeatable: the values of all count
+    bool ListValues = false;              // --list-values: show the designs' values, search nothing
     std::vector<MicroOhms> Excluded;
     std::optional<MicroOhms> Min;
     std::optional<MicroOhms> Max;
@@ -31,8 +35,13 @@ struct ValueOptions {
     std::optional<ExactDecimal> Tolerance; // a fraction; the series' class when not given
 };
 
-// Whether name ("--series", ...) is one of the options above; each takes a value.
+// Whether name ("--series", ...) is one of the options above that take a value.
 bool IsValueOption(std::string_view name);
+
+// The options above without a value (--list-values), and those that may be given more than
+// once (--design), for a command's KnownOptions.
+inline constexpr std::string_view ValueFlags[] = {"--list-values"};
+inline constexpr std::string_view RepeatableValueOptions[] = {"--design", "--exclude"};
 
 // Reads the value of one of them into options. False, with a message without the program's
 // name in error, when the value is bad.
@@ -53,14 +62,28 @@ std::optional<ExactDecimal> ReadTolerance(std::string_view text);
 
 struct PreparedValues {
     ValueSet Set;
-    std::string SeriesLabel; // "E24", or "stock"
-    ExactDecimal Tolerance;  // a fraction: the option's, else the series' class, 1 % for a stock
+    std::string SeriesLabel; // "E24", "stock" or "design"
+    ExactDecimal Tolerance;  // a fraction: the option's, else the series' class, 1 % for a stock or design
+    std::vector<DesignReading> Designs; // with --design: what was read, for --list-values
 };
 
 // The value set the options describe; stockText is the stock file's content when they name
 // one. Nothing, with a one-line error naming the file and line, on a bad stock line.
 std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
                                             std::string& error);
+
+// The value set of the designs the options name, already read (ReadDesign), every value
+// unlimited; --min, --max and --exclude apply.
+PreparedValues PrepareDesignValues(const ValueOptions& options, std::vector<DesignReading> designs);
+
+// The one-line message for a design that could not be read, without a line feed.
+std::string DesignErrorText(const DesignReading& design);
+
+// --list-values: the values of the set, each on a line with the references that use it and
+// the file where it was read, as a stock list (--stock reads it back):
+//   VALUE<tab># REFERENCES<tab>FILE
+// ordered by value, then as the files were read; a first line starting with '#' says so.
+std::string DesignValuesText(const PreparedValues& values);
 
 // The message for an empty value set, without a line feed: what (for example "no network")
 // could not be built.

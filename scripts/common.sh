@@ -7,10 +7,11 @@ OHMPAIR_RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plug
 
 # What the tests, benchmarks, fuzzers and checks need on top: GoogleTest and Google Benchmark;
 # the package checks' tools; the one pinned clang-format and clang-tidy of the style checks;
-# clang with its libFuzzer runtime; and the source of a decimal-comma locale (locales).
+# clang with its libFuzzer runtime; the source of a decimal-comma locale (locales); and KiCad's
+# demo projects, real designs for the design readers' tests (kicad-demos).
 OHMPAIR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev file
     clang-format-14 clang-tidy-14 clang libclang-rt-14-dev locales
-    lintian man-db groff-base bash-completion)
+    lintian man-db groff-base bash-completion kicad-demos)
 
 # The web page: Debian's emscripten builds it (with cmake and ninja) and python3 serves it; its
 # test drives headless Chromium through Selenium (run by Debian's own python3).

@@ -42,8 +42,12 @@ offered() {
 }
 
 stock=$(mktemp -d)
-trap 'rm -rf "$stock"' EXIT
+# Designs in a folder of their own, so that the stock folder's listings stay as they are.
+designs=$(mktemp -d)
+trap 'rm -rf "$stock" "$designs"' EXIT
 touch "$stock/resistors.txt" "$stock/reserve.txt"
+mkdir "$designs/sheets"
+touch "$designs/amp.kicad_sch" "$designs/bom.csv" "$designs/notes.txt" "$designs/amp.kicad_pcb"
 cd "$stock"
 
 # command line | what Tab offers (sorted)
@@ -72,6 +76,10 @@ cases=(
     "ohmpair-cli divider --v|--vin --vout --vref"
     "ohmpair-cli divider --max-current |"
     "ohmpair-cli divider 0.3 --m|--max --max-current --min"
+    "ohmpair-cli best 4321 --design $designs/|$designs/amp.kicad_sch $designs/bom.csv $designs/sheets"
+    "ohmpair-cli divider 0.5 --design=$designs/a|$designs/amp.kicad_sch"
+    "ohmpair-cli best 4321 --li|--list-values"
+    "ohmpair-cli divider --de|--design"
 )
 failures=0
 for case in "${cases[@]}"; do
