@@ -327,8 +327,8 @@ private:
         return Finished(value, std::abs(value) * Unit + Tiny);
     }
 
-    // Offers the current assignment with the value f; false when it divides by zero.
-    bool Offer(Approx f, Candidate* offered = nullptr) {
+    // The current assignment with the value f as a candidate; false when it divides by zero.
+    bool Measure(Approx f, Candidate& candidate) const {
         if (IsUndefined(f))
             return false;
         if (IsUnknown(f)) {
@@ -338,18 +338,21 @@ private:
         }
         const double distance = std::abs(f.Value - target_.Value);
         const double error = (f.Error + target_.Error + distance * Unit) * Grow + Tiny;
-        Candidate candidate;
         candidate.Lower = distance - error;
         candidate.Upper = distance + error;
         candidate.Index = index_;
-        collector_.Add(candidate);
-        if (offered)
-            *offered = candidate;
         return true;
     }
 
-    // The solved variable at table index i, the others as they are.
-    bool Try(int i, Candidate& candidate) {
+    void Offer(const Approx& f) {
+        Candidate candidate;
+        if (Measure(f, candidate))
+            collector_.Add(candidate);
+    }
+
+    // The solved variable at table index i, the others as they are, offered to the list
+    // unless only looked at.
+    bool Try(int i, Candidate& candidate, bool offer = true) {
         index_[static_cast<std::size_t>(solved_)] = i;
         if (limitedStock_) {
             const int count = set_.Counts[static_cast<std::size_t>(i)];
@@ -363,7 +366,11 @@ private:
         }
         for (const std::uint32_t s : pathSteps_)
             Evaluate(s);
-        return Offer(slots_.back(), &candidate);
+        if (!Measure(slots_.back(), candidate))
+            return false;
+        if (offer)
+            collector_.Add(candidate);
+        return true;
     }
 
     // Where the value y at the input of stage `stage` comes from: the solved variable's
@@ -496,11 +503,11 @@ private:
             const double high = at->Value + at->Error;
             const double lowWide = low - std::abs(low) * 0x1p-50 - Tiny;
             const double highWide = high + std::abs(high) * 0x1p-50 + Tiny;
+            // A zone without values still splits the table: Last is then First - 1.
             const int first = FirstNotBelow(lowWide);
             const int last =
                 static_cast<int>(std::upper_bound(ohms_.begin(), ohms_.end(), highWide) - ohms_.begin()) - 1;
-            if (first <= last)
-                zones_.push_back({first, last});
+            zones_.push_back({first, last});
         }
         Candidate candidate;
         if (everyValue) {
@@ -516,15 +523,26 @@ private:
         for (std::size_t z = 0; z <= zones_.size(); ++z) {
             const int runEnd = z < zones_.size() ? zones_[z].First - 1 : Size() - 1;
             if (next <= runEnd)
-                Walk(next, runEnd, std::clamp(around, next, runEnd));
+                Walk(next, runEnd, StartOf(next, runEnd, around));
             if (z == zones_.size())
                 break;
             // Around a pole the function is not monotone: every value there is tried.
-            const int zoneEnd = zones_[z].Last;
-            for (int i = std::max(next, zones_[z].First); i <= zoneEnd; ++i)
+            for (int i = std::max(next, zones_[z].First); i <= zones_[z].Last; ++i)
                 Try(i, candidate);
-            next = std::max(next, zoneEnd + 1);
+            next = std::max(next, zones_[z].Last + 1);
         }
+    }
+
+    // Where a walk over [first, last] starts: where the target is reached, or when that is
+    // outside, at the end nearer the target, since the distance is then monotone over the run.
+    int StartOf(int first, int last, int around) {
+        if (around > first && around <= last)
+            return around;
+        Candidate low;
+        Candidate high;
+        if (first == last || !Try(first, low, false) || !Try(last, high, false))
+            return first;
+        return high.Upper < low.Upper ? last : first;
     }
 
     // In a run without poles f is monotone, so |f - target| falls to a least value and then
