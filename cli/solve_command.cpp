@@ -26,7 +26,7 @@ constexpr std::string_view NumberExamples = " (for example 11, -0.5, 3.3, 50u or
 // A value for a name of --let, or the reason it is none.
 std::optional<ExactDecimal> ReadNumber(std::string_view text, std::string& error) {
     FormulaProblem problem = FormulaProblem::None;
-    const std::optional<ExactDecimal> value = ReadFormulaNumber(text, problem);
+    std::optional<ExactDecimal> value = ReadFormulaNumber(text, problem);
     if (value)
         return value;
     if (problem == FormulaProblem::NumberOutOfRange)
@@ -67,7 +67,7 @@ std::string SignedFigure(double value) { return value == 0 ? std::string("0") : 
 
 std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error) {
     std::string reason;
-    const std::optional<ExactDecimal> target = ReadNumber(text, reason);
+    std::optional<ExactDecimal> target = ReadNumber(text, reason);
     if (!target) {
         error = Cat({"TARGET ", reason});
         return std::nullopt;
