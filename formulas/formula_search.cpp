@@ -19,6 +19,8 @@ constexpr double Grow = 1 + 0x1p-48;
 constexpr double Tiny = 0x1p-1000;
 // Corner values exact only when their numbers keep clear of BigUnsigned's capacity.
 constexpr int LargestCornerBits = 1900;
+// The innermost variable's values per interval test when no variable can be solved for.
+constexpr int BlockSize = 16;
 
 // A double with a bound on its distance from the exact value. Error < 0: the exact value
 // is undefined (a division by an exact zero); Error infinite: the double pass cannot tell
@@ -96,6 +98,50 @@ Approx Apply(FormulaOp op, const Approx& a, const Approx& b) {
         return Divide(Multiply(a, b), Add(a, b));
     default:
         return a;
+    }
+}
+
+// Every value an operation can give for operands anywhere in their intervals.
+struct Interval {
+    double Low = 0;
+    double High = 0;
+};
+
+constexpr Interval Everything{-Infinity, Infinity};
+
+// One rounding of relative size Unit at most on each bound, or an underflow: widened past both.
+Interval Outward(double low, double high) {
+    if (std::isnan(low) || std::isnan(high))
+        return Everything;
+    return {low - std::abs(low) * 0x1p-50 - Tiny, high + std::abs(high) * 0x1p-50 + Tiny};
+}
+
+// The four products or quotients of the bounds; an infinity times zero spans everything.
+Interval Hull(std::array<double, 4> bounds) {
+    if (std::any_of(bounds.begin(), bounds.end(), [](double x) { return std::isnan(x); }))
+        return Everything;
+    return Outward(*std::min_element(bounds.begin(), bounds.end()),
+                   *std::max_element(bounds.begin(), bounds.end()));
+}
+
+Interval Spanned(FormulaOp op, const Interval& a, const Interval& b) {
+    switch (op) {
+    case FormulaOp::Negate:
+        return {-a.High, -a.Low};
+    case FormulaOp::Add:
+        return Outward(a.Low + b.Low, a.High + b.High);
+    case FormulaOp::Subtract:
+        return Outward(a.Low - b.High, a.High - b.Low);
+    case FormulaOp::Multiply:
+        return Hull({a.Low * b.Low, a.Low * b.High, a.High * b.Low, a.High * b.High});
+    case FormulaOp::Divide:
+        if (!(b.Low > 0 || b.High < 0))
+            return Everything;
+        return Hull({a.Low / b.Low, a.Low / b.High, a.High / b.Low, a.High / b.High});
+    case FormulaOp::Parallel:
+        return Spanned(FormulaOp::Divide, Spanned(FormulaOp::Multiply, a, b), Spanned(FormulaOp::Add, a, b));
+    default:
+        return Everything;
     }
 }
 
@@ -179,6 +225,7 @@ public:
         for (const int count : set.Counts)
             limitedStock_ = limitedStock_ || count != Unlimited;
         slots_.resize(formula.Steps.size());
+        intervals_.resize(formula.Steps.size());
         Plan();
     }
 
@@ -300,19 +347,55 @@ private:
 
     void Loop(std::size_t level) {
         const int variable = loopVariables_[level];
-        for (int i = 0; i < Size(); ++i) {
-            index_[static_cast<std::size_t>(variable)] = i;
-            if (!CountsAllow(loopVariables_.data(), level + 1))
+        const bool innermost = level + 1 == loopVariables_.size();
+        for (int block = 0; block < Size(); block += BlockSize) {
+            const int end = std::min(block + BlockSize, Size());
+            // With nothing to solve for, the innermost variable goes through the table in
+            // blocks, and a block whose values all lie beyond the limit is passed over.
+            if (innermost && solved_ < 0 && IsFar(level, block, end - 1))
                 continue;
-            for (const std::uint32_t s : levelSteps_[level])
-                Evaluate(s);
-            if (level + 1 < loopVariables_.size())
-                Loop(level + 1);
-            else if (solved_ < 0)
-                Offer(slots_.back());
-            else
-                Solve();
+            for (int i = block; i < end; ++i) {
+                index_[static_cast<std::size_t>(variable)] = i;
+                if (!CountsAllow(loopVariables_.data(), level + 1))
+                    continue;
+                for (const std::uint32_t s : levelSteps_[level])
+                    Evaluate(s);
+                if (!innermost)
+                    Loop(level + 1);
+                else if (solved_ < 0)
+                    Offer(slots_.back());
+                else
+                    Solve();
+            }
         }
+    }
+
+    // Whether every value of the formula with the innermost variable anywhere from table
+    // index first to last (the others as they are) lies further from the target than the
+    // list's limit: interval arithmetic, each bound rounded outward.
+    bool IsFar(std::size_t level, int first, int last) {
+        if (collector_.Limit() == Infinity)
+            return false;
+        for (std::size_t s = 0; s < intervals_.size(); ++s) {
+            const Approx& a = slots_[s];
+            intervals_[s] = IsUnknown(a) || IsUndefined(a) ? Interval{-Infinity, Infinity}
+                                                           : Interval{a.Value - a.Error, a.Value + a.Error};
+        }
+        const auto f = static_cast<std::size_t>(first);
+        const auto l = static_cast<std::size_t>(last);
+        for (const std::uint32_t s : levelSteps_[level]) {
+            const FormulaStep& step = formula_.Steps[s];
+            if (step.Op == FormulaOp::Variable) {
+                intervals_[s] = {ohms_[f] - ohmsError_[f], ohms_[l] + ohmsError_[l]};
+                continue;
+            }
+            intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
+        }
+        const Interval& value = intervals_.back();
+        const double below = target_.Value - target_.Error - value.High;
+        const double above = value.Low - target_.Value - target_.Error;
+        const double distance = std::max(below, above);
+        return distance - std::abs(distance) * 0x1p-50 - Tiny > collector_.Limit();
     }
 
     // The formula's value as the exact pass gives it, when the double pass cannot.
@@ -576,7 +659,8 @@ private:
     std::vector<double> ohms_;
     std::vector<double> ohmsError_;
     bool limitedStock_ = false;
-    std::vector<Approx> slots_; // per step
+    std::vector<Approx> slots_;       // per step
+    std::vector<Interval> intervals_; // per step, for IsFar
     std::array<int, 3> index_{};
     int solved_ = -1;
     std::vector<int> loopVariables_;

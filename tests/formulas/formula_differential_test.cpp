@@ -70,6 +70,14 @@ const DifferentialRow Rows[] = {
     {"three_with_a_pole", "R3/(R1 - R2) + R1", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 15},
     {"stock_two_variables", "1 + Rf/Rg", {}, Series::E12, 10 * Ohm, 1'000'000 * Ohm, 15, true},
     {"stock_three_variables", "R1*(R2 + R3)", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 15, true},
+    {"stock_every_variable_twice",
+     "(R1 - R2)/(R1 + R2)",
+     {},
+     Series::E12,
+     10 * Ohm,
+     1'000'000 * Ohm,
+     15,
+     true},
 };
 
 ExactDecimal Number(const std::string& text) {
