@@ -73,7 +73,7 @@ std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& 
         return std::nullopt;
     }
     if (!TargetFits(*target)) {
-        error = Cat({"TARGET ", Quoted(text), " is too fine for exact arithmetic"});
+        error = Cat({"TARGET ", Quoted(text), " is too large or too precise for exact arithmetic"});
         return std::nullopt;
     }
     return target;
