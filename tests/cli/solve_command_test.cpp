@@ -133,10 +133,10 @@ const RunRow Runs[] = {
      "ohmpair-cli: no assignment: E24 has no values left in the range\n"},
     // Sixty digits at 1e-60: a fraction of some 600 bits, more than a target may take.
     {"target_beyond_exact_arithmetic",
-     {"solve", "R1", "1.22222222222222222222222222222222222222222222222222222222222e-60"},
+     {"solve", "R1", "1.2222222222222222222222222222222222222222222222222222222222e-60"},
      2,
      "",
-     "ohmpair-cli: TARGET '1.22222222222222222222222222222222222222222222222222222222222e-60' is too large "
+     "ohmpair-cli: TARGET '1.2222222222222222222222222222222222222222222222222222222222e-60' is too large "
      "or too precise for exact arithmetic\n"},
     {"target_with_batch",
      {"solve", "R1", "5", "--batch"},
