@@ -131,7 +131,7 @@ const RunRow Runs[] = {
      1,
      "",
      "ohmpair-cli: no assignment: E24 has no values left in the range\n"},
-    // Sixty digits at 1e-60: a fraction of some 600 bits, more than a target may take.
+    // Fifty-nine digits at 1e-60: a fraction of some 590 bits, more than a target may take.
     {"target_beyond_exact_arithmetic",
      {"solve", "R1", "1.2222222222222222222222222222222222222222222222222222222222e-60"},
      2,
