@@ -1,5 +1,5 @@
-// The formula search's figures and edge cases: the issue-style example with its band, a
-// target of zero, stock counts across variables, fixed resistors, nothing to list.
+// The formula search's figures and edge cases: a gain of 11 with its band, a negative and a zero
+// target, stock counts across variables, fixed resistors, poles in the band, nothing to list.
 #include "compiled_formula.h"
 #include "formula_search.h"
 
