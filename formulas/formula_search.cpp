@@ -59,7 +59,7 @@ Approx Negate(const Approx& a) { return {-a.Value, a.Error}; }
 
 Approx Multiply(const Approx& a, const Approx& b) {
     const double product = a.Value * b.Value;
-    if (a.Error == 0 && b.Error == 0 && (a.Value == 0 || b.Value == 0))
+    if (IsExactZero(a) || IsExactZero(b))
         return {0, 0};
     const double spread = std::abs(a.Value) * b.Error + std::abs(b.Value) * a.Error + a.Error * b.Error;
     return Finished(product, (spread + std::abs(product) * Unit) * Grow + Tiny);
@@ -419,8 +419,10 @@ private:
             if (IsUndefined(f))
                 return false;
         }
-        const double distance = std::abs(f.Value - target_.Value);
-        const double error = (f.Error + target_.Error + distance * Unit) * Grow + Tiny;
+        const Approx gap = Add(f, Negate(target_));
+        const double distance = std::abs(gap.Value);
+        // An exact distance keeps no slack, so that exact ties need no fractions.
+        const double error = gap.Error == 0 ? 0.0 : (gap.Error + distance * Unit) * Grow + Tiny;
         candidate.Lower = distance - error;
         candidate.Upper = distance + error;
         candidate.Index = index_;
@@ -713,41 +715,55 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
             reach = std::max(reach, candidates[end].Upper);
             ++end;
         }
-        std::vector<std::size_t> run;
-        for (std::size_t c = begin; c < end; ++c)
-            run.push_back(c);
-        if (run.size() > 1) {
-            std::vector<std::optional<ExactKey>> keys(end - begin);
-            const auto keyOf = [&](std::size_t c) -> const ExactKey& {
-                std::optional<ExactKey>& key = keys[c - begin];
-                if (!key) {
-                    const auto value =
-                        EvaluateExact(formula, ValuesOf(candidates[c], set, formula.Variables.size()));
-                    key = MakeKey(value.value_or(SignedFraction{}), target);
-                }
-                return *key;
-            };
-            std::sort(run.begin(), run.end(), [&](std::size_t x, std::size_t y) {
-                const Candidate& a = candidates[x];
-                const Candidate& b = candidates[y];
-                if (a.Upper < b.Lower)
-                    return true;
-                if (b.Upper < a.Lower)
-                    return false;
-                const ExactKey& kx = keyOf(x);
-                const ExactKey& ky = keyOf(y);
-                const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
-                if (order != 0)
-                    return order < 0;
-                return a.Index < b.Index;
-            });
+        // The run's best in exact order, kept in a heap of the places still open: a run of
+        // exact ties can hold every assignment, and only that many exact keys are kept.
+        struct Ranked {
+            std::size_t Slot = 0;
+            mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
+        };
+        const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
+            if (!r.Key) {
+                const auto value =
+                    EvaluateExact(formula, ValuesOf(candidates[r.Slot], set, formula.Variables.size()));
+                r.Key = MakeKey(value.value_or(SignedFraction{}), target);
+            }
+            return *r.Key;
+        };
+        const auto before = [&](const Ranked& x, const Ranked& y) {
+            const Candidate& a = candidates[x.Slot];
+            const Candidate& b = candidates[y.Slot];
+            if (a.Upper < b.Lower)
+                return true;
+            if (b.Upper < a.Lower)
+                return false;
+            if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
+                return a.Index < b.Index; // two exact distances, equal
+            const ExactKey& kx = keyOf(x);
+            const ExactKey& ky = keyOf(y);
+            const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
+            if (order != 0)
+                return order < 0;
+            return a.Index < b.Index;
+        };
+        const std::size_t open = top - ordered.size();
+        std::vector<Ranked> best;
+        best.reserve(std::min(open, end - begin) + 1);
+        for (std::size_t c = begin; c < end; ++c) {
+            Ranked entry{c, std::nullopt};
+            if (best.size() < open) {
+                best.push_back(std::move(entry));
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(entry, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = std::move(entry);
+                std::push_heap(best.begin(), best.end(), before);
+            }
         }
-        for (const std::size_t c : run)
-            ordered.push_back(candidates[c]);
+        std::sort_heap(best.begin(), best.end(), before);
+        for (const Ranked& r : best)
+            ordered.push_back(candidates[r.Slot]);
         begin = end;
     }
-    if (ordered.size() > top)
-        ordered.resize(top);
     return ordered;
 }
 
