@@ -23,6 +23,9 @@ ParsedSolve Refused(std::initializer_list<std::string_view> message) {
 
 constexpr std::string_view NumberExamples = " (for example 11, -0.5, 3.3, 50u or 4k7)";
 
+// The most assignments solve tries one by one, when no variable can be solved for.
+constexpr double MaxTriedAssignments = 4e8;
+
 // A value for a name of --let, or the reason it is none.
 std::optional<ExactDecimal> ReadNumber(std::string_view text, std::string& error) {
     FormulaProblem problem = FormulaProblem::None;
@@ -251,7 +254,9 @@ std::string SolveUsageText() {
         "FORMULA: numbers, names, ( ), + - * / and || (or %P) for parallel, a %P b = ab/(a + b);\n"
         "* and / bind tightest, then ||, then + and -. Names beginning with R are resistors\n"
         "(one to three are searched; each takes any value of the set); any other name needs\n"
-        "a value. Numbers may carry an SI prefix: 50u, 100n, 4n7, 1m, 4k7, 2M2.\n"
+        "a value. Numbers may carry an SI prefix: 50u, 100n, 4n7, 1m, 4k7, 2M2. When every\n"
+        "variable appears more than once, all assignments are tried: at most 400 million\n"
+        "(three variables over E96).\n"
         "  --let NAME=VALUE  a constant (a fixed resistor when NAME begins with R); repeatable\n"
         "  --series S     the value series (default E24), 1 %O to 10 M%O unless --min/--max say\n"
         "  --stock FILE   the values on hand instead: one per line, optionally with a count\n"
@@ -298,6 +303,18 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
     const std::optional<PreparedValues> values = LoadValues(request, "no assignment", failure);
     if (!values)
         return failure;
+    if (TriesEveryAssignment(request.Formula)) {
+        // Three variables over E96 are some 300 million assignments, a few seconds; over
+        // E192, 2.4 billion would take a minute: asked for the narrower search instead.
+        double assignments = 1;
+        for (std::size_t v = 0; v < request.Formula.Variables.size(); ++v)
+            assignments *= static_cast<double>(values->Set.Values.size());
+        if (assignments > MaxTriedAssignments)
+            return Refuse(Cat({"ohmpair-cli: solve: every variable appears more than once, so all ",
+                               Printed("%.3g", assignments), " assignments would be tried (at most ",
+                               Printed("%.3g", MaxTriedAssignments),
+                               "); narrow the values with --min, --max or a shorter series"}));
+    }
     FormulaRequest search;
     search.Top = request.Top;
     search.Tolerance = values->Tolerance;

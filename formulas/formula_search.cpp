@@ -851,6 +851,10 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
 
 } // namespace
 
+bool TriesEveryAssignment(const CompiledFormula& formula) {
+    return std::find(formula.Occurrences.begin(), formula.Occurrences.end(), 1) == formula.Occurrences.end();
+}
+
 std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
                                          const ValueSet& set) {
     std::vector<FormulaResult> results;

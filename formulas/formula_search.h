@@ -49,6 +49,11 @@ struct FormulaResult {
     double WorstHigh = 0;
 };
 
+// Whether the search evaluates every assignment: when no variable appears only once, so
+// none can be solved for. Its time then grows with the set's size to the power of the
+// number of variables.
+bool TriesEveryAssignment(const CompiledFormula& formula);
+
 // The Top best assignments, best first. Empty when the set is empty, every assignment
 // divides by zero, the target does not fit (TargetFits), the tolerance is not in [0, 1) or
 // Top is 0.

@@ -138,6 +138,13 @@ const RunRow Runs[] = {
      "",
      "ohmpair-cli: TARGET '1.2222222222222222222222222222222222222222222222222222222222e-60' is too large "
      "or too precise for exact arithmetic\n"},
+    {"every_assignment_of_three_variables_over_e192",
+     {"solve", "R1*R2 - R2*R3 + R3/R1", "5", "--series", "E192"},
+     2,
+     "",
+     "ohmpair-cli: solve: every variable appears more than once, so all 2.43e+09 assignments would be tried "
+     "(at "
+     "most 4e+08); narrow the values with --min, --max or a shorter series\n"},
     {"target_with_batch",
      {"solve", "R1", "5", "--batch"},
      2,
