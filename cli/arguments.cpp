@@ -42,7 +42,7 @@ std::optional<float> NarrowedInput(double value) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     if (arguments.empty())
-        return Refused("missing command; use pair, partner, best, divider, --help or --version");
+        return Refused("missing command; use pair, partner, best, divider, solve, --help or --version");
 
     const std::string_view first = arguments[0];
     if (first == "--help" || first == "--version") {
@@ -59,6 +59,11 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         parsed.What = first == "best" ? Action::Best : Action::Divider;
         return parsed;
     }
+    if (first == "solve") {
+        ParsedArguments parsed;
+        parsed.What = Action::Solve;
+        return parsed;
+    }
 
     Request request;
     if (first == "pair")
@@ -67,10 +72,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         request.Mode = Command::Partner;
     else if (!LooksLikeValue(first))
         return Refused("unknown option " + Quoted(first) +
-                       "; the command pair, partner, best or divider comes first");
+                       "; the command pair, partner, best, divider or solve comes first");
     else
         return Refused("unknown command " + Quoted(first) +
-                       "; use pair, partner, best, divider, --help or --version");
+                       "; use pair, partner, best, divider, solve, --help or --version");
 
     std::optional<double> target;
     std::optional<double> knownR;

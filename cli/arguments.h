@@ -4,6 +4,7 @@
 //   ohmpair-cli partner TARGET --r1 R1 [--tolerance 10%|5%|1%] [--json]
 //   ohmpair-cli best TARGET [options]   (best_command.h)
 //   ohmpair-cli divider RATIO [options] (divider_command.h)
+//   ohmpair-cli solve FORMULA TARGET [options] (solve_command.h)
 //   ohmpair-cli --help | --version
 #pragma once
 
@@ -34,6 +35,7 @@ enum class Action {
     ShowVersion, // --version
     Best,        // the best command; its arguments are read by ParseBestArguments
     Divider,     // the divider command; its arguments are read by ParseDividerArguments
+    Solve,       // the solve command; its arguments are read by ParseSolveArguments
     Refuse,      // Error holds the line for stderr; exit status 2
 };
 

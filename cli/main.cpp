@@ -10,6 +10,9 @@
 // divider: arguments --ParseDividerArguments--> DividerCommand (ratio or voltages as exact
 //   fractions, DividerRatio) --LoadValues--> value set --SearchBestDividers--> ranked pairs
 //   --DividerTable / DividerJson--> stdout; --batch as for best.
+// solve: arguments --ParseSolveArguments--> SolveRequest (the formula compiled with its
+//   --let values) --LoadValues--> value set --SearchFormula--> ranked assignments
+//   --SolveTable / SolveJson--> stdout; --batch as for best.
 // A refused command line writes one line to stderr and exits with 2.
 #include "run.h"
 #include "standard_streams.h"

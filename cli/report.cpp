@@ -117,6 +117,7 @@ std::string UsageText() {
            "  ohmpair-cli partner TARGET --r1 R1 [--tolerance 10%|5%|1%] [--json]\n"
            "  ohmpair-cli best TARGET [options]     the best network of 1 to 3 resistors; see best --help\n"
            "  ohmpair-cli divider RATIO [options]   the best divider for a ratio; see divider --help\n"
+           "  ohmpair-cli solve FORMULA TARGET [options]  the best values for a formula; see solve --help\n"
            "  ohmpair-cli --help | --version\n"
            "\n"
            "Finds standard resistors (E12 for 10%, E24 for 5%, E96 for 1%; 1 " +

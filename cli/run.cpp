@@ -5,6 +5,7 @@
 #include "divider_command.h"
 #include "quoted.h"
 #include "report.h"
+#include "solve_command.h"
 #include "version.h"
 
 namespace ohmpair::cli {
@@ -106,6 +107,9 @@ RunResult Run(std::span<const std::string_view> arguments, LineSource& input, Ou
         break;
     case Action::Divider:
         result = RunDivider(arguments.subspan(1), input, output);
+        break;
+    case Action::Solve:
+        result = RunSolve(arguments.subspan(1), input, output);
         break;
     case Action::ShowVersion:
         result.ExitStatus = ExitResult;

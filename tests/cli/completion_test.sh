@@ -52,7 +52,7 @@ cd "$stock"
 
 # command line | what Tab offers (sorted)
 cases=(
-    "ohmpair-cli |--help --version best divider pair partner"
+    "ohmpair-cli |--help --version best divider pair partner solve"
     "ohmpair-cli pa|pair partner"
     "ohmpair-cli --v|--version"
     "ohmpair-cli pair --|--help --json --tolerance"
@@ -80,6 +80,10 @@ cases=(
     "ohmpair-cli divider 0.5 --design=$designs/a|$designs/amp.kicad_sch"
     "ohmpair-cli best 4321 --li|--list-values"
     "ohmpair-cli divider --de|--design"
+    "ohmpair-cli solve 1+Rf/Rg 11 --l|--let"
+    "ohmpair-cli solve R1*100n 1m --let |"
+    "ohmpair-cli solve R1*100n --batch --series |E12 E192 E24 E3 E48 E6 E96"
+    "ohmpair-cli s|solve"
 )
 failures=0
 for case in "${cases[@]}"; do

@@ -87,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     case Action::Best:
     case Action::Divider:
-        // best and divider read their own arguments; a refusal is still one line and nothing on
-        // stdout.
+    case Action::Solve:
+        // best, divider and solve read their own arguments; a refusal is still one line and
+        // nothing on stdout.
         if (result.ExitStatus == ExitRefused) {
             OHMPAIR_FUZZ_REQUIRE(result.Out.empty());
             OHMPAIR_FUZZ_REQUIRE(IsOneLine(result.Err) && result.Err.starts_with("ohmpair-cli: "));

@@ -1,0 +1,193 @@
+// How fast the formula search is, against brute forces of the same assignments in the
+// same run (the ratio is the figure that matters):
+//   - plain double: every assignment evaluated once in double, the best kept by double
+//     distance, no bounds and no exact checks (the least any brute force can do), and
+//   - exact: the tests' oracle, every assignment evaluated in exact fractions (for the
+//     first case only: it takes some twenty seconds; three variables would take hours).
+//
+//   ./build/bench/formulas_bench
+//
+// Two variables over E192, 1 Ω to 10 MΩ (1,345 values, 1.8 million assignments), where a
+// variable appears once (solved for) and where none does (every assignment evaluated);
+// three variables over E96 (673 values, 305 million assignments) with one to solve for.
+#include "compiled_formula.h"
+#include "formula_brute_force.h"
+#include "formula_search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <string>
+#include <vector>
+
+namespace ohmpair {
+namespace {
+
+ExactDecimal Number(const char* text) {
+    FormulaProblem problem = FormulaProblem::None;
+    return ReadFormulaNumber(text, problem).value_or(ExactDecimal{});
+}
+
+struct Case {
+    const char* Formula;
+    std::vector<FormulaLet> Lets;
+    const char* Target;
+    Series Values;
+};
+
+CompiledFormula Compiled(const Case& c) { return CompileFormula(c.Formula, c.Lets).Formula.value(); }
+
+FormulaRequest Request(const Case& c) {
+    FormulaRequest request;
+    request.Target = Number(c.Target);
+    request.Top = 5;
+    request.Tolerance = SeriesTolerance(c.Values);
+    return request;
+}
+
+const ValueSet& SetOf(Series series) {
+    static const ValueSet e192 = SeriesValues(Series::E192, {});
+    static const ValueSet e96 = SeriesValues(Series::E96, {});
+    return series == Series::E192 ? e192 : e96;
+}
+
+void Search(benchmark::State& state, const Case& c) {
+    const CompiledFormula formula = Compiled(c);
+    const FormulaRequest request = Request(c);
+    const ValueSet& set = SetOf(c.Values);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchFormula(formula, request, set));
+    state.SetLabel(std::string(c.Formula) + " = " + c.Target);
+}
+
+// The formula's steps in plain double, every variable from the table.
+double PlainValue(const CompiledFormula& formula, const std::vector<double>& variables,
+                  std::vector<double>& slots) {
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        const double a = slots[step.Left];
+        const double b = slots[step.Right];
+        double value = 0;
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            value = formula.Constants[step.Index].Approx;
+            break;
+        case FormulaOp::Variable:
+            value = variables[step.Index];
+            break;
+        case FormulaOp::Negate:
+            value = -a;
+            break;
+        case FormulaOp::Add:
+            value = a + b;
+            break;
+        case FormulaOp::Subtract:
+            value = a - b;
+            break;
+        case FormulaOp::Multiply:
+            value = a * b;
+            break;
+        case FormulaOp::Divide:
+            value = a / b;
+            break;
+        case FormulaOp::Parallel: {
+            const double product = a * b;
+            const double sum = a + b;
+            value = product / sum;
+            break;
+        }
+        }
+        slots[s] = value;
+    }
+    return slots.back();
+}
+
+void PlainBruteForce(benchmark::State& state, const Case& c) {
+    const CompiledFormula formula = Compiled(c);
+    const ValueSet& set = SetOf(c.Values);
+    const double target = NearestDouble(Number(c.Target));
+    std::vector<double> ohms;
+    for (const MicroOhms value : set.Values)
+        ohms.push_back(static_cast<double>(value) / 1e6);
+    const std::size_t k = formula.Variables.size();
+    std::size_t total = 1;
+    for (std::size_t v = 0; v < k; ++v)
+        total *= ohms.size();
+    for (auto _ : state) {
+        std::vector<double> slots(formula.Steps.size());
+        std::vector<double> variables(k);
+        std::priority_queue<double> best; // the five smallest distances
+        for (std::size_t a = 0; a < total; ++a) {
+            std::size_t rest = a;
+            for (std::size_t v = k; v-- > 0;) {
+                variables[v] = ohms[rest % ohms.size()];
+                rest /= ohms.size();
+            }
+            const double distance = std::abs(PlainValue(formula, variables, slots) - target);
+            if (!std::isfinite(distance))
+                continue;
+            if (best.size() < 5 || distance < best.top()) {
+                best.push(distance);
+                if (best.size() > 5)
+                    best.pop();
+            }
+        }
+        benchmark::DoNotOptimize(best.top());
+    }
+    state.SetLabel(std::string(c.Formula) + " = " + c.Target);
+}
+
+void ExactBruteForce(benchmark::State& state, const Case& c) {
+    const ParsedFormula parsed = ParseFormula(c.Formula);
+    const ValueSet& set = SetOf(c.Values);
+    const SignedFraction target = FractionOf(Number(c.Target));
+    for (auto _ : state) {
+        const auto table = testing_support::TabulateFormula(*parsed.Root, c.Lets, set);
+        benchmark::DoNotOptimize(testing_support::BruteForceBest(table, target, 5));
+    }
+    state.SetLabel(std::string(c.Formula) + " = " + c.Target);
+}
+
+const Case Gain{"1 + Rf/Rg", {}, "7.3", Series::E192};
+const Case Regulator{
+    "Vref*(1 + R2/R1) + Iadj*R2", {{"Vref", Number("1.25")}, {"Iadj", Number("50u")}}, "5", Series::E192};
+const Case LoadedDivider{"(Rb || RL)/(Rt + (Rb || RL))", {{"RL", Number("10k")}}, "0.66", Series::E192};
+const Case EveryVariableTwice{"(R1 - R2)/(R1 + R2)", {}, "0.3", Series::E192};
+const Case ThreeParallelSeries{"R1 + R2 || R3", {}, "12345", Series::E96};
+const Case ThreeGain{"R1*(1 + R2/R3)", {}, "7.5k", Series::E96};
+
+} // namespace
+} // namespace ohmpair
+
+int main(int argc, char** argv) {
+    using namespace ohmpair;
+    const std::pair<const char*, const Case*> cases[] = {
+        {"gain_e192", &Gain},
+        {"regulator_e192", &Regulator},
+        {"loaded_divider_e192", &LoadedDivider},
+        {"every_variable_twice_e192", &EveryVariableTwice},
+        {"three_parallel_series_e96", &ThreeParallelSeries},
+        {"three_gain_e96", &ThreeGain},
+    };
+    for (const auto& [name, c] : cases) {
+        const bool three = c->Values == Series::E96;
+        benchmark::RegisterBenchmark((std::string("Search/") + name).c_str(), Search, *c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("PlainBruteForce/") + name).c_str(), PlainBruteForce, *c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(three ? 1 : 3);
+        // The exact oracle takes some twenty seconds and a gigabyte for 1.8 million
+        // assignments: timed once, for the first case.
+        if (c == &Gain)
+            benchmark::RegisterBenchmark((std::string("ExactBruteForce/") + name).c_str(), ExactBruteForce,
+                                         *c)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,337 @@
+#include "compiled_formula.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ohmpair {
+namespace {
+
+// A variable's exact value is at most 10^15 µΩ (50 bits) over 10^6 (20 bits).
+constexpr int VariableNumeratorBits = 50;
+constexpr int VariableDenominatorBits = 20;
+
+struct Bits {
+    int Numerator = 0;
+    int Denominator = 0;
+};
+
+Bits BitsOf(const SignedFraction& value) {
+    return {static_cast<int>(value.Numerator.BitLength()), static_cast<int>(value.Denominator.BitLength())};
+}
+
+// The bits an operation's unreduced exact result can take (signed_fraction.cpp's forms).
+Bits BitsAfter(FormulaOp op, Bits a, Bits b) {
+    switch (op) {
+    case FormulaOp::Negate:
+        return a;
+    case FormulaOp::Add:
+    case FormulaOp::Subtract:
+        return {std::max(a.Numerator + b.Denominator, b.Numerator + a.Denominator) + 1,
+                a.Denominator + b.Denominator};
+    case FormulaOp::Multiply:
+        return {a.Numerator + b.Numerator, a.Denominator + b.Denominator};
+    case FormulaOp::Divide:
+        return {a.Numerator + b.Denominator, a.Denominator + b.Numerator};
+    case FormulaOp::Parallel:
+        return {a.Numerator + b.Numerator,
+                std::max(a.Numerator + b.Denominator, b.Numerator + a.Denominator) + 1};
+    default:
+        return a;
+    }
+}
+
+std::optional<SignedFraction> Apply(FormulaOp op, const SignedFraction& a, const SignedFraction& b) {
+    switch (op) {
+    case FormulaOp::Negate:
+        return Negated(a);
+    case FormulaOp::Add:
+        return Sum(a, b);
+    case FormulaOp::Subtract:
+        return Difference(a, b);
+    case FormulaOp::Multiply:
+        return Product(a, b);
+    case FormulaOp::Divide:
+        return Quotient(a, b);
+    case FormulaOp::Parallel:
+        return ParallelOf(a, b);
+    default:
+        return a;
+    }
+}
+
+FormulaOp OpOf(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Negate:
+        return FormulaOp::Negate;
+    case NodeKind::Add:
+        return FormulaOp::Add;
+    case NodeKind::Subtract:
+        return FormulaOp::Subtract;
+    case NodeKind::Multiply:
+        return FormulaOp::Multiply;
+    case NodeKind::Divide:
+        return FormulaOp::Divide;
+    case NodeKind::Parallel:
+        return FormulaOp::Parallel;
+    default:
+        return FormulaOp::Constant;
+    }
+}
+
+FormulaError ErrorAt(FormulaProblem problem, std::size_t position, const std::string& what) {
+    FormulaError error;
+    error.Problem = problem;
+    error.Position = position;
+    error.Message = Joined({"formula: ", what, " at ", std::to_string(position)});
+    return error;
+}
+
+FormulaConstant MakeConstant(const SignedFraction& exact) {
+    FormulaConstant constant;
+    constant.Exact = Reduced(exact);
+    constant.Approx = NearestDouble(constant.Exact);
+    // A whole number below 2^53 is held exactly; any other is off by at most half a unit
+    // in the last place.
+    const bool whole =
+        constant.Exact.Denominator == BigUnsigned(1) && constant.Exact.Numerator.BitLength() <= 53;
+    constant.Error = whole ? 0.0 : std::abs(constant.Approx) * 0x1p-53;
+    return constant;
+}
+
+class Compiler {
+public:
+    explicit Compiler(std::span<const FormulaLet> lets) : lets_(lets) {}
+
+    CompileResult Compile(const FormulaNode& root) {
+        CompileResult result;
+        // Names first, in the order they appear, so that problems are reported left to right.
+        CollectNames(root);
+        if (error_.Problem == FormulaProblem::None) {
+            for (const FormulaLet& let : lets_) {
+                if (std::find(seen_.begin(), seen_.end(), let.Name) == seen_.end()) {
+                    error_.Problem = FormulaProblem::UnusedValue;
+                    error_.Name = let.Name;
+                    error_.Message = Joined({"formula: '", let.Name, "' is given a value but not used"});
+                    break;
+                }
+            }
+        }
+        if (error_.Problem == FormulaProblem::None && formula_.Variables.empty()) {
+            error_.Problem = FormulaProblem::NoVariable;
+            error_.Position = 1;
+            error_.Message = "formula: no resistor variable (a name beginning with R)";
+        }
+        if (error_.Problem == FormulaProblem::None)
+            Emit(root);
+        if (error_.Problem != FormulaProblem::None) {
+            result.Error = error_;
+            return result;
+        }
+        result.Formula = std::move(formula_);
+        return result;
+    }
+
+private:
+    const FormulaLet* LetOf(std::string_view name) const {
+        for (const FormulaLet& let : lets_)
+            if (let.Name == name)
+                return &let;
+        return nullptr;
+    }
+
+    void CollectNames(const FormulaNode& node) {
+        if (error_.Problem != FormulaProblem::None)
+            return;
+        if (node.Kind == NodeKind::Name) {
+            if (std::find(seen_.begin(), seen_.end(), node.Name) == seen_.end())
+                seen_.push_back(node.Name);
+            if (LetOf(node.Name))
+                return;
+            if (!IsResistorName(node.Name)) {
+                error_ = ErrorAt(FormulaProblem::UnknownName, node.Position,
+                                 Joined({"unknown name '", node.Name, "'"}));
+                error_.Name = node.Name;
+                return;
+            }
+            const auto found = std::find(formula_.Variables.begin(), formula_.Variables.end(), node.Name);
+            if (found != formula_.Variables.end()) {
+                ++formula_.Occurrences[static_cast<std::size_t>(found - formula_.Variables.begin())];
+                return;
+            }
+            if (formula_.Variables.size() == MaxFormulaVariables) {
+                error_ = ErrorAt(FormulaProblem::TooManyVariables, node.Position,
+                                 Joined({"more than three resistor variables ('", node.Name, "')"}));
+                return;
+            }
+            formula_.Variables.push_back(node.Name);
+            formula_.Occurrences.push_back(1);
+            return;
+        }
+        if (node.Left)
+            CollectNames(*node.Left);
+        if (node.Right)
+            CollectNames(*node.Right);
+    }
+
+    struct Emitted {
+        std::uint32_t Step = 0;
+        Bits Size;
+        std::optional<SignedFraction> Folded; // set when the part has no variable
+    };
+
+    std::uint32_t Push(FormulaStep step) {
+        formula_.Steps.push_back(step);
+        return static_cast<std::uint32_t>(formula_.Steps.size() - 1);
+    }
+
+    std::uint32_t PushConstant(const SignedFraction& value, std::size_t position) {
+        formula_.Constants.push_back(MakeConstant(value));
+        FormulaStep step;
+        step.Op = FormulaOp::Constant;
+        step.Index = static_cast<std::uint32_t>(formula_.Constants.size() - 1);
+        step.Position = position;
+        return Push(step);
+    }
+
+    // Steps are emitted for variable parts only; constant parts stay folded until an
+    // operation with a variable needs them as an operand.
+    Emitted Emit(const FormulaNode& node) {
+        Emitted out;
+        if (error_.Problem != FormulaProblem::None)
+            return out;
+        switch (node.Kind) {
+        case NodeKind::Number:
+            out.Folded = Reduced(FractionOf(node.Number));
+            out.Size = BitsOf(*out.Folded);
+            break;
+        case NodeKind::Name:
+            if (const FormulaLet* let = LetOf(node.Name)) {
+                out.Folded = Reduced(FractionOf(let->Value));
+                out.Size = BitsOf(*out.Folded);
+            } else {
+                FormulaStep step;
+                step.Op = FormulaOp::Variable;
+                step.Index = static_cast<std::uint32_t>(
+                    std::find(formula_.Variables.begin(), formula_.Variables.end(), node.Name) -
+                    formula_.Variables.begin());
+                step.Position = node.Position;
+                out.Step = Push(step);
+                out.Size = {VariableNumeratorBits, VariableDenominatorBits};
+            }
+            break;
+        default: {
+            const FormulaOp op = OpOf(node.Kind);
+            Emitted left = Emit(*node.Left);
+            Emitted right = node.Right ? Emit(*node.Right) : Emitted{};
+            if (error_.Problem != FormulaProblem::None)
+                return out;
+            if (left.Folded && (op == FormulaOp::Negate || right.Folded)) {
+                const std::optional<SignedFraction> value =
+                    Apply(op, *left.Folded, right.Folded ? *right.Folded : SignedFraction{});
+                if (!value) {
+                    error_ = ErrorAt(FormulaProblem::DivisionByZero, node.Position, "division by zero");
+                    return out;
+                }
+                out.Folded = Reduced(*value);
+                out.Size = BitsOf(*out.Folded);
+            } else {
+                if (left.Folded)
+                    left.Step = PushConstant(*left.Folded, node.Left->Position);
+                if (node.Right && right.Folded)
+                    right.Step = PushConstant(*right.Folded, node.Right->Position);
+                FormulaStep step;
+                step.Op = op;
+                step.Left = left.Step;
+                step.Right = node.Right ? right.Step : 0;
+                step.Position = node.Position;
+                out.Step = Push(step);
+                out.Size = BitsAfter(op, left.Size, right.Size);
+            }
+            break;
+        }
+        }
+        // A folded constant is reduced, so only its own size counts; a part with variables
+        // is bounded as the exact evaluation forms it.
+        if (out.Size.Numerator + out.Size.Denominator > MaxFormulaBits)
+            error_ = ErrorAt(FormulaProblem::TooLarge, node.Position, "too large for exact arithmetic");
+        return out;
+    }
+
+    std::span<const FormulaLet> lets_;
+    std::vector<std::string> seen_;
+    CompiledFormula formula_;
+    FormulaError error_;
+};
+
+} // namespace
+
+CompileResult CompileFormula(const FormulaNode& root, std::span<const FormulaLet> lets) {
+    Compiler compiler(lets);
+    return compiler.Compile(root);
+}
+
+CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> lets) {
+    const ParsedFormula parsed = ParseFormula(text);
+    if (!parsed.Root) {
+        CompileResult result;
+        result.Error = parsed.Error;
+        return result;
+    }
+    return CompileFormula(*parsed.Root, lets);
+}
+
+std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
+                                            std::span<const SignedFraction> variables) {
+    std::vector<SignedFraction> values(formula.Steps.size());
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        if (step.Op == FormulaOp::Constant) {
+            values[s] = formula.Constants[step.Index].Exact;
+        } else if (step.Op == FormulaOp::Variable) {
+            values[s] = variables[step.Index];
+        } else {
+            std::optional<SignedFraction> value = Apply(step.Op, values[step.Left], values[step.Right]);
+            if (!value)
+                return std::nullopt;
+            values[s] = std::move(*value);
+        }
+    }
+    return values.back();
+}
+
+int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits) {
+    std::vector<Bits> sizes(formula.Steps.size());
+    int largest = 0;
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        if (step.Op == FormulaOp::Constant)
+            sizes[s] = BitsOf(formula.Constants[step.Index].Exact);
+        else if (step.Op == FormulaOp::Variable)
+            sizes[s] = {variableNumeratorBits, variableDenominatorBits};
+        else
+            sizes[s] = BitsAfter(step.Op, sizes[step.Left], sizes[step.Right]);
+        largest = std::max({largest, sizes[s].Numerator, sizes[s].Denominator});
+    }
+    return largest;
+}
+
+SignedFraction OhmsOf(std::int64_t microOhms) {
+    SignedFraction ohms;
+    ohms.Negative = microOhms < 0;
+    ohms.Numerator = BigUnsigned(static_cast<std::uint64_t>(microOhms < 0 ? -microOhms : microOhms));
+    ohms.Denominator = BigUnsigned(1'000'000);
+    if (ohms.Numerator.IsZero())
+        ohms.Negative = false;
+    return ohms;
+}
+
+bool TargetFits(const ExactDecimal& target) {
+    // 60 digits and an exponent of a few hundred at most: checked before any big number is formed.
+    if (target.Digits.size() > MaxSignificantDigits || target.Exponent > 200 || target.Exponent < -200)
+        return false;
+    const SignedFraction exact = Reduced(FractionOf(target));
+    return static_cast<int>(exact.Numerator.BitLength() + exact.Denominator.BitLength()) <= MaxTargetBits;
+}
+
+} // namespace ohmpair

@@ -1,0 +1,89 @@
+// A parsed formula bound to its values: each name becomes a resistor variable (searched),
+// or a constant given by the caller (a fixed resistor when its name begins with R). Parts
+// without variables are folded into exact constants. The result is a flat list of nodes in
+// evaluation order, which the search evaluates two ways: in double with an error bound,
+// and exactly.
+//
+// Exact values never outgrow BigUnsigned: compiling bounds the bits of every node's
+// numerator and denominator as the exact evaluation forms them (unreduced, every variable
+// at its largest, 10^15 µΩ over 10^6) and refuses a formula beyond MaxFormulaBits, so that
+// the distances the search cross-multiplies stay within capacity for any target of up to
+// MaxTargetBits.
+#pragma once
+
+#include "formula_syntax.h"
+#include "signed_fraction.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ohmpair {
+
+inline constexpr std::size_t MaxFormulaVariables = 3;
+// Numerator and denominator bits together, of the formula's value and of a target.
+inline constexpr int MaxFormulaBits = 680;
+inline constexpr int MaxTargetBits = 580;
+
+// A value given to a name: a constant, or a fixed resistor in ohms.
+struct FormulaLet {
+    std::string Name;
+    ExactDecimal Value;
+};
+
+enum class FormulaOp : std::uint8_t { Constant, Variable, Negate, Add, Subtract, Multiply, Divide, Parallel };
+
+struct FormulaStep {
+    FormulaOp Op = FormulaOp::Constant;
+    std::uint32_t Index = 0; // the constant's or the variable's; unused otherwise
+    std::uint32_t Left = 0;  // operand steps, earlier in the list
+    std::uint32_t Right = 0;
+    std::size_t Position = 0; // in the formula's text
+};
+
+struct FormulaConstant {
+    SignedFraction Exact; // in lowest terms
+    double Approx = 0;    // nearest double
+    double Error = 0;     // |Approx - Exact| is at most this
+};
+
+struct CompiledFormula {
+    std::vector<std::string> Variables; // in the order of first appearance
+    std::vector<int> Occurrences;       // per variable: how often the formula names it
+    std::vector<FormulaStep> Steps;     // operands before their operation; the value is the last
+    std::vector<FormulaConstant> Constants;
+};
+
+struct CompileResult {
+    std::optional<CompiledFormula> Formula;
+    FormulaError Error;
+};
+
+// Binds names (in order: a let, else a resistor variable if it begins with R, else an
+// unknown name) and folds constants. Problems: UnknownName, NoVariable, TooManyVariables,
+// DivisionByZero, TooLarge, UnusedValue.
+CompileResult CompileFormula(const FormulaNode& root, std::span<const FormulaLet> lets);
+
+// Parse and compile in one: the text's first problem, or the compiled formula.
+CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> lets);
+
+// The exact value for the variables' values (micro-ohms, in Variables order); nothing when
+// the formula divides by zero there.
+std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
+                                            std::span<const SignedFraction> variables);
+
+// The most bits a numerator or denominator of any step can take when every variable's
+// exact value has at most the given bits (the corners of a tolerance band have more than
+// MaxFormulaBits allows for).
+int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits);
+
+// A resistor value of micro-ohms as exact ohms.
+SignedFraction OhmsOf(std::int64_t microOhms);
+
+// Whether a target's exact fraction is small enough for the search (MaxTargetBits).
+bool TargetFits(const ExactDecimal& target);
+
+} // namespace ohmpair

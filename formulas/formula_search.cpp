@@ -1,0 +1,897 @@
+#include "formula_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <queue>
+
+namespace ohmpair {
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double Unit = 0x1p-53; // a rounding's relative error at most
+// Error bounds are themselves computed in double: a few roundings of relative size Unit
+// each, covered by this factor, and an absolute term for results near the underflow range.
+constexpr double Grow = 1 + 0x1p-48;
+constexpr double Tiny = 0x1p-1000;
+// Corner values exact only when their numbers keep clear of BigUnsigned's capacity.
+constexpr int LargestCornerBits = 1900;
+// The innermost variable's values per interval test when no variable can be solved for.
+constexpr int BlockSize = 16;
+
+// A double with a bound on its distance from the exact value. Error < 0: the exact value
+// is undefined (a division by an exact zero); Error infinite: the double pass cannot tell
+// (a division by a value whose bound includes zero), so the exact pass decides.
+struct Approx {
+    double Value = 0;
+    double Error = 0;
+};
+
+constexpr Approx Undefined{0, -1};
+constexpr Approx Unknown{0, Infinity};
+
+bool IsUndefined(const Approx& a) { return a.Error < 0; }
+bool IsUnknown(const Approx& a) { return a.Error == Infinity; }
+bool IsExactZero(const Approx& a) { return a.Value == 0 && a.Error == 0; }
+bool MayBeZero(const Approx& a) { return !(std::abs(a.Value) > a.Error); }
+
+Approx Finished(double value, double error) {
+    if (!std::isfinite(value) || !std::isfinite(error))
+        return Unknown;
+    return {value, error};
+}
+
+Approx Add(const Approx& a, const Approx& b) {
+    // The sum's rounding error exactly (Knuth's two-sum), so exact sums stay exact.
+    const double sum = a.Value + b.Value;
+    const double bVirtual = sum - a.Value;
+    const double aVirtual = sum - bVirtual;
+    const double rounding = std::abs((a.Value - aVirtual) + (b.Value - bVirtual));
+    if (a.Error == 0 && b.Error == 0)
+        return Finished(sum, rounding);
+    return Finished(sum, (a.Error + b.Error + rounding) * Grow + Tiny);
+}
+
+Approx Negate(const Approx& a) { return {-a.Value, a.Error}; }
+
+Approx Multiply(const Approx& a, const Approx& b) {
+    const double product = a.Value * b.Value;
+    if (IsExactZero(a) || IsExactZero(b))
+        return {0, 0};
+    const double spread = std::abs(a.Value) * b.Error + std::abs(b.Value) * a.Error + a.Error * b.Error;
+    return Finished(product, (spread + std::abs(product) * Unit) * Grow + Tiny);
+}
+
+Approx Divide(const Approx& a, const Approx& b) {
+    if (IsExactZero(b))
+        return Undefined;
+    if (MayBeZero(b))
+        return Unknown;
+    const double quotient = a.Value / b.Value;
+    if (IsExactZero(a))
+        return {0, 0};
+    // |A/B - a/b| <= (ea + |a/b| eb) / (|b| - eb) for |A - a| <= ea, |B - b| <= eb.
+    const double spread = (a.Error + std::abs(quotient) * b.Error) / (std::abs(b.Value) - b.Error);
+    return Finished(quotient, (spread + std::abs(quotient) * Unit) * Grow + Tiny);
+}
+
+Approx Apply(FormulaOp op, const Approx& a, const Approx& b) {
+    if (IsUndefined(a) || IsUndefined(b))
+        return Undefined;
+    if (IsUnknown(a) || IsUnknown(b))
+        return Unknown;
+    switch (op) {
+    case FormulaOp::Negate:
+        return Negate(a);
+    case FormulaOp::Add:
+        return Add(a, b);
+    case FormulaOp::Subtract:
+        return Add(a, Negate(b));
+    case FormulaOp::Multiply:
+        return Multiply(a, b);
+    case FormulaOp::Divide:
+        return Divide(a, b);
+    case FormulaOp::Parallel:
+        return Divide(Multiply(a, b), Add(a, b));
+    default:
+        return a;
+    }
+}
+
+// Every value an operation can give for operands anywhere in their intervals.
+struct Interval {
+    double Low = 0;
+    double High = 0;
+};
+
+constexpr Interval Everything{-Infinity, Infinity};
+
+// One rounding of relative size Unit at most on each bound, or an underflow: widened past both.
+Interval Outward(double low, double high) {
+    if (std::isnan(low) || std::isnan(high))
+        return Everything;
+    return {low - std::abs(low) * 0x1p-50 - Tiny, high + std::abs(high) * 0x1p-50 + Tiny};
+}
+
+// The four products or quotients of the bounds; an infinity times zero spans everything.
+Interval Hull(std::array<double, 4> bounds) {
+    if (std::any_of(bounds.begin(), bounds.end(), [](double x) { return std::isnan(x); }))
+        return Everything;
+    return Outward(*std::min_element(bounds.begin(), bounds.end()),
+                   *std::max_element(bounds.begin(), bounds.end()));
+}
+
+Interval Spanned(FormulaOp op, const Interval& a, const Interval& b) {
+    switch (op) {
+    case FormulaOp::Negate:
+        return {-a.High, -a.Low};
+    case FormulaOp::Add:
+        return Outward(a.Low + b.Low, a.High + b.High);
+    case FormulaOp::Subtract:
+        return Outward(a.Low - b.High, a.High - b.Low);
+    case FormulaOp::Multiply:
+        return Hull({a.Low * b.Low, a.Low * b.High, a.High * b.Low, a.High * b.High});
+    case FormulaOp::Divide:
+        if (!(b.Low > 0 || b.High < 0))
+            return Everything;
+        return Hull({a.Low / b.Low, a.Low / b.High, a.High / b.Low, a.High / b.High});
+    case FormulaOp::Parallel:
+        return Spanned(FormulaOp::Divide, Spanned(FormulaOp::Multiply, a, b), Spanned(FormulaOp::Add, a, b));
+    default:
+        return Everything;
+    }
+}
+
+struct Candidate {
+    double Lower = 0; // the exact |f - target| lies in [Lower, Upper]
+    double Upper = 0;
+    std::array<int, 3> Index{}; // per variable, into the value table
+};
+
+// The candidates that may still make the list. One enters while its lowest possible
+// distance does not exceed Limit(), the highest possible distance of the list's last place.
+class Collector {
+public:
+    explicit Collector(std::size_t top) : top_(top), pruneAt_(4 * top + 256) {
+        std::vector<double> storage;
+        storage.reserve(top + 1);
+        uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
+    }
+
+    double Limit() const { return limit_; }
+
+    void Add(const Candidate& candidate) {
+        if (candidate.Lower > limit_)
+            return;
+        kept_.push_back(candidate);
+        uppers_.push(candidate.Upper);
+        if (uppers_.size() > top_)
+            uppers_.pop();
+        if (uppers_.size() == top_)
+            limit_ = uppers_.top();
+        if (kept_.size() >= pruneAt_) {
+            Prune();
+            pruneAt_ = std::max(pruneAt_, 2 * kept_.size());
+        }
+    }
+
+    std::vector<Candidate> Take() {
+        Prune();
+        return std::move(kept_);
+    }
+
+private:
+    void Prune() {
+        std::erase_if(kept_, [this](const Candidate& c) { return c.Lower > limit_; });
+    }
+
+    std::size_t top_;
+    std::size_t pruneAt_;
+    double limit_ = Infinity;
+    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    std::vector<Candidate> kept_;
+};
+
+// One operation on the solved variable's way to the formula's value.
+struct PathStage {
+    FormulaOp Op = FormulaOp::Negate;
+    std::uint32_t Step = 0;    // the operation's step
+    std::uint32_t Sibling = 0; // the other operand's step (not for Negate)
+    bool PathOnLeft = true;    // the variable's side of the operation
+};
+
+// A range of table indices, both ends included.
+struct IndexRange {
+    int First = 0;
+    int Last = -1;
+};
+
+class Searcher {
+public:
+    Searcher(const CompiledFormula& formula, const ValueSet& set, const SignedFraction& target,
+             std::size_t top)
+        : formula_(formula), set_(set), collector_(top) {
+        target_.Value = NearestDouble(target);
+        const bool whole = target.Denominator == BigUnsigned(1) && target.Numerator.BitLength() <= 53;
+        target_.Error = whole ? 0.0 : std::abs(target_.Value) * Unit;
+        for (const MicroOhms value : set.Values) {
+            const double ohms = static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm);
+            ohms_.push_back(ohms);
+            ohmsError_.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : ohms * Unit);
+        }
+        for (const int count : set.Counts)
+            limitedStock_ = limitedStock_ || count != Unlimited;
+        slots_.resize(formula.Steps.size());
+        intervals_.resize(formula.Steps.size());
+        Plan();
+    }
+
+    void Run() {
+        for (const std::uint32_t s : constantSteps_)
+            Evaluate(s);
+        if (loopVariables_.empty())
+            Solve();
+        else
+            Loop(0);
+    }
+
+    std::vector<Candidate> Take() { return collector_.Take(); }
+
+private:
+    int Size() const { return static_cast<int>(ohms_.size()); }
+
+    // Which variable to solve for, and at which loop level each step is evaluated.
+    void Plan() {
+        const std::size_t steps = formula_.Steps.size();
+        std::vector<unsigned> mask(steps, 0);
+        for (std::size_t s = 0; s < steps; ++s) {
+            const FormulaStep& step = formula_.Steps[s];
+            if (step.Op == FormulaOp::Variable)
+                mask[s] = 1U << step.Index;
+            else if (step.Op != FormulaOp::Constant)
+                mask[s] = mask[step.Left] | (step.Op == FormulaOp::Negate ? 0U : mask[step.Right]);
+        }
+        // The variable named once whose way up has the fewest poles, then the fewest stages.
+        const auto variables = static_cast<int>(formula_.Variables.size());
+        int bestCost = std::numeric_limits<int>::max();
+        for (int v = 0; v < variables; ++v) {
+            if (formula_.Occurrences[static_cast<std::size_t>(v)] != 1)
+                continue;
+            int poles = 0;
+            int stages = 0;
+            for (std::size_t s = 0; s < steps; ++s) {
+                const FormulaStep& step = formula_.Steps[s];
+                if ((mask[s] & (1U << v)) == 0 || step.Op == FormulaOp::Variable)
+                    continue;
+                ++stages;
+                const bool onLeft = (mask[step.Left] & (1U << v)) != 0;
+                if (step.Op == FormulaOp::Parallel || (step.Op == FormulaOp::Divide && !onLeft))
+                    ++poles;
+            }
+            const int cost = poles * 1000 + stages;
+            if (cost < bestCost) {
+                bestCost = cost;
+                solved_ = v;
+            }
+        }
+        for (int v = 0; v < variables; ++v)
+            if (v != solved_)
+                loopVariables_.push_back(v);
+        levelSteps_.resize(loopVariables_.size());
+        for (std::size_t s = 0; s < steps; ++s) {
+            const FormulaStep& step = formula_.Steps[s];
+            if (solved_ >= 0 && (mask[s] & (1U << solved_)) != 0) {
+                if (step.Op == FormulaOp::Variable) {
+                    pathSteps_.push_back(static_cast<std::uint32_t>(s));
+                    continue;
+                }
+                PathStage stage;
+                stage.Op = step.Op;
+                stage.Step = static_cast<std::uint32_t>(s);
+                stage.PathOnLeft = (mask[step.Left] & (1U << solved_)) != 0;
+                stage.Sibling = stage.PathOnLeft ? step.Right : step.Left;
+                stages_.push_back(stage);
+                pathSteps_.push_back(static_cast<std::uint32_t>(s));
+                continue;
+            }
+            int level = -1;
+            for (std::size_t l = 0; l < loopVariables_.size(); ++l)
+                if ((mask[s] & (1U << loopVariables_[l])) != 0)
+                    level = static_cast<int>(l);
+            if (level < 0)
+                constantSteps_.push_back(static_cast<std::uint32_t>(s));
+            else
+                levelSteps_[static_cast<std::size_t>(level)].push_back(static_cast<std::uint32_t>(s));
+        }
+    }
+
+    void Evaluate(std::uint32_t s) {
+        const FormulaStep& step = formula_.Steps[s];
+        switch (step.Op) {
+        case FormulaOp::Constant: {
+            const FormulaConstant& constant = formula_.Constants[step.Index];
+            slots_[s] = {constant.Approx, constant.Error};
+            break;
+        }
+        case FormulaOp::Variable: {
+            const auto i = static_cast<std::size_t>(index_[step.Index]);
+            slots_[s] = {ohms_[i], ohmsError_[i]};
+            break;
+        }
+        case FormulaOp::Negate:
+            slots_[s] = Apply(step.Op, slots_[step.Left], Approx{});
+            break;
+        default:
+            slots_[s] = Apply(step.Op, slots_[step.Left], slots_[step.Right]);
+            break;
+        }
+    }
+
+    // Whether the stock has the pieces for the variables assigned so far (the first
+    // `assigned` of order).
+    bool CountsAllow(const int* order, std::size_t assigned) const {
+        if (!limitedStock_)
+            return true;
+        const int last = index_[static_cast<std::size_t>(order[assigned - 1])];
+        const int count = set_.Counts[static_cast<std::size_t>(last)];
+        if (count == Unlimited)
+            return true;
+        int uses = 0;
+        for (std::size_t a = 0; a < assigned; ++a)
+            uses += index_[static_cast<std::size_t>(order[a])] == last ? 1 : 0;
+        return uses <= count;
+    }
+
+    void Loop(std::size_t level) {
+        const int variable = loopVariables_[level];
+        const bool innermost = level + 1 == loopVariables_.size();
+        for (int block = 0; block < Size(); block += BlockSize) {
+            const int end = std::min(block + BlockSize, Size());
+            // With nothing to solve for, the innermost variable goes through the table in
+            // blocks, and a block whose values all lie beyond the limit is passed over.
+            if (innermost && solved_ < 0 && IsFar(level, block, end - 1))
+                continue;
+            for (int i = block; i < end; ++i) {
+                index_[static_cast<std::size_t>(variable)] = i;
+                if (!CountsAllow(loopVariables_.data(), level + 1))
+                    continue;
+                for (const std::uint32_t s : levelSteps_[level])
+                    Evaluate(s);
+                if (!innermost)
+                    Loop(level + 1);
+                else if (solved_ < 0)
+                    Offer(slots_.back());
+                else
+                    Solve();
+            }
+        }
+    }
+
+    // Whether every value of the formula with the innermost variable anywhere from table
+    // index first to last (the others as they are) lies further from the target than the
+    // list's limit: interval arithmetic, each bound rounded outward.
+    bool IsFar(std::size_t level, int first, int last) {
+        if (collector_.Limit() == Infinity)
+            return false;
+        for (std::size_t s = 0; s < intervals_.size(); ++s) {
+            const Approx& a = slots_[s];
+            intervals_[s] = IsUnknown(a) || IsUndefined(a) ? Interval{-Infinity, Infinity}
+                                                           : Interval{a.Value - a.Error, a.Value + a.Error};
+        }
+        const auto f = static_cast<std::size_t>(first);
+        const auto l = static_cast<std::size_t>(last);
+        for (const std::uint32_t s : levelSteps_[level]) {
+            const FormulaStep& step = formula_.Steps[s];
+            if (step.Op == FormulaOp::Variable) {
+                intervals_[s] = {ohms_[f] - ohmsError_[f], ohms_[l] + ohmsError_[l]};
+                continue;
+            }
+            intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
+        }
+        const Interval& value = intervals_.back();
+        const double below = target_.Value - target_.Error - value.High;
+        const double above = value.Low - target_.Value - target_.Error;
+        const double distance = std::max(below, above);
+        return distance - std::abs(distance) * 0x1p-50 - Tiny > collector_.Limit();
+    }
+
+    // The formula's value as the exact pass gives it, when the double pass cannot.
+    Approx Settled() const {
+        std::vector<SignedFraction> values;
+        for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
+            values.push_back(OhmsOf(set_.Values[static_cast<std::size_t>(index_[v])]));
+        const std::optional<SignedFraction> exact = EvaluateExact(formula_, values);
+        if (!exact)
+            return Undefined;
+        const double value = NearestDouble(*exact);
+        return Finished(value, std::abs(value) * Unit + Tiny);
+    }
+
+    // The current assignment with the value f as a candidate; false when it divides by zero.
+    bool Measure(Approx f, Candidate& candidate) const {
+        if (IsUndefined(f))
+            return false;
+        if (IsUnknown(f)) {
+            f = Settled();
+            if (IsUndefined(f))
+                return false;
+        }
+        const Approx gap = Add(f, Negate(target_));
+        const double distance = std::abs(gap.Value);
+        // An exact distance keeps no slack, so that exact ties need no fractions.
+        const double error = gap.Error == 0 ? 0.0 : (gap.Error + distance * Unit) * Grow + Tiny;
+        candidate.Lower = distance - error;
+        candidate.Upper = distance + error;
+        candidate.Index = index_;
+        return true;
+    }
+
+    void Offer(const Approx& f) {
+        Candidate candidate;
+        if (Measure(f, candidate))
+            collector_.Add(candidate);
+    }
+
+    // The solved variable at table index i, the others as they are, offered to the list
+    // unless only looked at.
+    bool Try(int i, Candidate& candidate, bool offer = true) {
+        index_[static_cast<std::size_t>(solved_)] = i;
+        if (limitedStock_) {
+            const int count = set_.Counts[static_cast<std::size_t>(i)];
+            if (count != Unlimited) {
+                int uses = 0;
+                for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
+                    uses += index_[v] == i ? 1 : 0;
+                if (uses > count)
+                    return false;
+            }
+        }
+        for (const std::uint32_t s : pathSteps_)
+            Evaluate(s);
+        if (!Measure(slots_.back(), candidate))
+            return false;
+        if (offer)
+            collector_.Add(candidate);
+        return true;
+    }
+
+    // Where the value y at the input of stage `stage` comes from: the solved variable's
+    // values for it, within their bound. Nothing when no finite value gives y; Unknown when
+    // the bounds cannot tell.
+    std::optional<Approx> Preimage(Approx y, std::size_t stage) const {
+        while (stage > 0) {
+            --stage;
+            const PathStage& s = stages_[stage];
+            const Approx c = slots_[s.Sibling];
+            switch (s.Op) {
+            case FormulaOp::Negate:
+                y = Negate(y);
+                break;
+            case FormulaOp::Add:
+                y = Apply(FormulaOp::Subtract, y, c);
+                break;
+            case FormulaOp::Subtract:
+                y = s.PathOnLeft ? Apply(FormulaOp::Add, y, c) : Apply(FormulaOp::Subtract, c, y);
+                break;
+            case FormulaOp::Multiply:
+                if (MayBeZero(c))
+                    return Unknown;
+                y = Apply(FormulaOp::Divide, y, c);
+                break;
+            case FormulaOp::Divide:
+                if (s.PathOnLeft) {
+                    y = Apply(FormulaOp::Multiply, y, c);
+                } else {
+                    if (MayBeZero(c))
+                        return Unknown;
+                    if (IsExactZero(y))
+                        return std::nullopt; // c / x is never 0
+                    y = Apply(FormulaOp::Divide, c, y);
+                }
+                break;
+            case FormulaOp::Parallel: {
+                // x ‖ c = y  <=>  x = y c / (c - y)
+                if (MayBeZero(c))
+                    return Unknown;
+                const Approx gap = Apply(FormulaOp::Subtract, c, y);
+                if (IsExactZero(gap))
+                    return std::nullopt; // x ‖ c is never c
+                y = Apply(FormulaOp::Divide, Apply(FormulaOp::Multiply, y, c), gap);
+                break;
+            }
+            default:
+                break;
+            }
+            if (IsUnknown(y) || IsUndefined(y))
+                return Unknown;
+        }
+        return y;
+    }
+
+    // The solved variable's value that puts f on the target, in plain double: only where a
+    // walk starts, so no bound is needed.
+    double Estimate() const {
+        double y = target_.Value;
+        for (std::size_t k = stages_.size(); k-- > 0;) {
+            const PathStage& s = stages_[k];
+            const double c = slots_[s.Sibling].Value;
+            switch (s.Op) {
+            case FormulaOp::Negate:
+                y = -y;
+                break;
+            case FormulaOp::Add:
+                y = y - c;
+                break;
+            case FormulaOp::Subtract:
+                y = s.PathOnLeft ? y + c : c - y;
+                break;
+            case FormulaOp::Multiply:
+                y = y / c;
+                break;
+            case FormulaOp::Divide:
+                y = s.PathOnLeft ? y * c : c / y;
+                break;
+            case FormulaOp::Parallel:
+                y = y * c / (c - y);
+                break;
+            default:
+                break;
+            }
+        }
+        return y;
+    }
+
+    int FirstNotBelow(double x) const {
+        return static_cast<int>(std::lower_bound(ohms_.begin(), ohms_.end(), x) - ohms_.begin());
+    }
+
+    // Every value of the solved variable for the other variables as they are.
+    void Solve() {
+        zones_.clear();
+        bool everyValue = false;
+        for (std::size_t k = 0; k < stages_.size() && !everyValue; ++k) {
+            const PathStage& s = stages_[k];
+            if (s.Op == FormulaOp::Negate)
+                continue;
+            const Approx c = slots_[s.Sibling];
+            if (IsUndefined(c))
+                return; // a part without the solved variable divides by zero
+            if (IsUnknown(c)) {
+                everyValue = true;
+                break;
+            }
+            std::optional<Approx> pole;
+            if (s.Op == FormulaOp::Divide && s.PathOnLeft) {
+                if (IsExactZero(c))
+                    return; // x / 0 for every value
+                if (MayBeZero(c))
+                    everyValue = true;
+            } else if (s.Op == FormulaOp::Divide) {
+                pole = Approx{0, 0};
+            } else if (s.Op == FormulaOp::Parallel) {
+                pole = Negate(c);
+            }
+            if (!pole)
+                continue;
+            const std::optional<Approx> at = Preimage(*pole, k);
+            if (!at)
+                continue;
+            if (IsUnknown(*at)) {
+                everyValue = true;
+                break;
+            }
+            // The table's doubles are within 2^-53 of their values: a little wider covers them.
+            const double low = at->Value - at->Error;
+            const double high = at->Value + at->Error;
+            const double lowWide = low - std::abs(low) * 0x1p-50 - Tiny;
+            const double highWide = high + std::abs(high) * 0x1p-50 + Tiny;
+            // A zone without values still splits the table: Last is then First - 1.
+            const int first = FirstNotBelow(lowWide);
+            const int last =
+                static_cast<int>(std::upper_bound(ohms_.begin(), ohms_.end(), highWide) - ohms_.begin()) - 1;
+            zones_.push_back({first, last});
+        }
+        Candidate candidate;
+        if (everyValue) {
+            for (int i = 0; i < Size(); ++i)
+                Try(i, candidate);
+            return;
+        }
+        std::sort(zones_.begin(), zones_.end(),
+                  [](const IndexRange& a, const IndexRange& b) { return a.First < b.First; });
+        const double estimate = Estimate();
+        const int around = std::isnan(estimate) ? 0 : FirstNotBelow(estimate);
+        int next = 0; // the first index not yet covered
+        for (std::size_t z = 0; z <= zones_.size(); ++z) {
+            const int runEnd = z < zones_.size() ? zones_[z].First - 1 : Size() - 1;
+            if (next <= runEnd)
+                Walk(next, runEnd, StartOf(next, runEnd, around));
+            if (z == zones_.size())
+                break;
+            // Around a pole the function is not monotone: every value there is tried.
+            for (int i = std::max(next, zones_[z].First); i <= zones_[z].Last; ++i)
+                Try(i, candidate);
+            next = std::max(next, zones_[z].Last + 1);
+        }
+    }
+
+    // Where a walk over [first, last] starts: where the target is reached, or when that is
+    // outside, at the end nearer the target, since the distance is then monotone over the run.
+    int StartOf(int first, int last, int around) {
+        if (around > first && around <= last)
+            return around;
+        Candidate low;
+        Candidate high;
+        if (first == last || !Try(first, low, false) || !Try(last, high, false))
+            return first;
+        return high.Upper < low.Upper ? last : first;
+    }
+
+    // In a run without poles f is monotone, so |f - target| falls to a least value and then
+    // rises: a walk stops once a distance exceeds the limit and, beyond doubt, the one
+    // before it.
+    void Walk(int first, int last, int start) {
+        Candidate candidate;
+        const double startUpper = Try(start, candidate) ? candidate.Upper : Infinity;
+        double before = startUpper;
+        for (int i = start + 1; i <= last; ++i) {
+            if (!Try(i, candidate))
+                continue;
+            if (candidate.Lower > collector_.Limit() && candidate.Lower > before)
+                break;
+            before = candidate.Upper;
+        }
+        before = startUpper;
+        for (int i = start - 1; i >= first; --i) {
+            if (!Try(i, candidate))
+                continue;
+            if (candidate.Lower > collector_.Limit() && candidate.Lower > before)
+                break;
+            before = candidate.Upper;
+        }
+    }
+
+    const CompiledFormula& formula_;
+    const ValueSet& set_;
+    Approx target_;
+    Collector collector_;
+    std::vector<double> ohms_;
+    std::vector<double> ohmsError_;
+    bool limitedStock_ = false;
+    std::vector<Approx> slots_;       // per step
+    std::vector<Interval> intervals_; // per step, for IsFar
+    std::array<int, 3> index_{};
+    int solved_ = -1;
+    std::vector<int> loopVariables_;
+    std::vector<std::uint32_t> constantSteps_;
+    std::vector<std::vector<std::uint32_t>> levelSteps_;
+    std::vector<std::uint32_t> pathSteps_; // the solved variable's step and the stages', in order
+    std::vector<PathStage> stages_;        // from the variable up
+    std::vector<IndexRange> zones_;
+};
+
+std::vector<SignedFraction> ValuesOf(const Candidate& candidate, const ValueSet& set, std::size_t variables) {
+    std::vector<SignedFraction> values;
+    for (std::size_t v = 0; v < variables; ++v)
+        values.push_back(OhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
+    return values;
+}
+
+// |f - target| = Gap / (Denominator of f times the target's denominator), which all share.
+struct ExactKey {
+    BigUnsigned Gap;
+    BigUnsigned Denominator;
+};
+
+ExactKey MakeKey(const SignedFraction& f, const SignedFraction& target) {
+    const BigUnsigned left = f.Numerator * target.Denominator;
+    const BigUnsigned right = target.Numerator * f.Denominator;
+    ExactKey key;
+    if (Sign(f) * Sign(target) < 0)
+        key.Gap = left + right;
+    else
+        key.Gap = left >= right ? left - right : right - left;
+    key.Denominator = f.Denominator;
+    return key;
+}
+
+// The first `top` candidates in the exact order. Sorted by lowest possible distance, they
+// fall into runs whose bounds overlap; runs are ordered by their bounds alone, and inside a
+// run two candidates are ordered by their bounds where these separate them, else by exact
+// distance, then by the values in order.
+std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const CompiledFormula& formula,
+                                    const ValueSet& set, const SignedFraction& target, std::size_t top) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
+    std::vector<Candidate> ordered;
+    std::size_t begin = 0;
+    while (begin < candidates.size() && ordered.size() < top) {
+        std::size_t end = begin + 1;
+        double reach = candidates[begin].Upper;
+        while (end < candidates.size() && candidates[end].Lower <= reach) {
+            reach = std::max(reach, candidates[end].Upper);
+            ++end;
+        }
+        // The run's best in exact order, kept in a heap of the places still open: a run of
+        // exact ties can hold every assignment, and only that many exact keys are kept.
+        struct Ranked {
+            std::size_t Slot = 0;
+            mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
+        };
+        const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
+            if (!r.Key) {
+                const auto value =
+                    EvaluateExact(formula, ValuesOf(candidates[r.Slot], set, formula.Variables.size()));
+                r.Key = MakeKey(value.value_or(SignedFraction{}), target);
+            }
+            return *r.Key;
+        };
+        const auto before = [&](const Ranked& x, const Ranked& y) {
+            const Candidate& a = candidates[x.Slot];
+            const Candidate& b = candidates[y.Slot];
+            if (a.Upper < b.Lower)
+                return true;
+            if (b.Upper < a.Lower)
+                return false;
+            if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
+                return a.Index < b.Index; // two exact distances, equal
+            const ExactKey& kx = keyOf(x);
+            const ExactKey& ky = keyOf(y);
+            const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
+            if (order != 0)
+                return order < 0;
+            return a.Index < b.Index;
+        };
+        const std::size_t open = top - ordered.size();
+        std::vector<Ranked> best;
+        best.reserve(std::min(open, end - begin) + 1);
+        for (std::size_t c = begin; c < end; ++c) {
+            Ranked entry{c, std::nullopt};
+            if (best.size() < open) {
+                best.push_back(std::move(entry));
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(entry, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = std::move(entry);
+                std::push_heap(best.begin(), best.end(), before);
+            }
+        }
+        std::sort_heap(best.begin(), best.end(), before);
+        for (const Ranked& r : best)
+            ordered.push_back(candidates[r.Slot]);
+        begin = end;
+    }
+    return ordered;
+}
+
+// The lowest and highest f over the corners of the tolerance box.
+void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& values,
+               const SignedFraction& tolerance, FormulaResult& result) {
+    const std::size_t variables = values.size();
+    const BigUnsigned& t = tolerance.Numerator;
+    const BigUnsigned& one = tolerance.Denominator;
+    const int scaleBits = static_cast<int>(one.BitLength()) + 1;
+    const bool exact = LargestExactBits(formula, 50 + scaleBits, 20 + scaleBits) <= LargestCornerBits;
+    const double toleranceApprox = NearestDouble(tolerance);
+    double low = Infinity;
+    double high = -Infinity;
+    for (unsigned corner = 0; corner < (1U << variables); ++corner) {
+        std::optional<double> value;
+        if (exact) {
+            std::vector<SignedFraction> scaled;
+            for (std::size_t v = 0; v < variables; ++v) {
+                const bool up = (corner >> v & 1U) != 0;
+                const SignedFraction factor{false, up ? one + t : one - t, one};
+                scaled.push_back(Product(OhmsOf(values[v]), factor));
+            }
+            if (const auto f = EvaluateExact(formula, scaled))
+                value = NearestDouble(*f);
+        } else {
+            // Corners too fine for exact numbers: plain double arithmetic, the band being a
+            // tolerance figure rather than a ranking.
+            std::vector<double> slots(formula.Steps.size());
+            bool defined = true;
+            for (std::size_t s = 0; s < formula.Steps.size() && defined; ++s) {
+                const FormulaStep& step = formula.Steps[s];
+                const double a = slots[step.Left];
+                const double b = slots[step.Right];
+                switch (step.Op) {
+                case FormulaOp::Constant:
+                    slots[s] = formula.Constants[step.Index].Approx;
+                    break;
+                case FormulaOp::Variable: {
+                    const bool up = (corner >> step.Index & 1U) != 0;
+                    const double r =
+                        static_cast<double>(values[step.Index]) / static_cast<double>(MicroOhmsPerOhm);
+                    slots[s] = r * (up ? 1 + toleranceApprox : 1 - toleranceApprox);
+                    break;
+                }
+                case FormulaOp::Negate:
+                    slots[s] = -a;
+                    break;
+                case FormulaOp::Add:
+                    slots[s] = a + b;
+                    break;
+                case FormulaOp::Subtract:
+                    slots[s] = a - b;
+                    break;
+                case FormulaOp::Multiply:
+                    slots[s] = a * b;
+                    break;
+                case FormulaOp::Divide:
+                    defined = b != 0;
+                    slots[s] = defined ? a / b : 0;
+                    break;
+                case FormulaOp::Parallel: {
+                    const double sum = a + b;
+                    const double product = a * b;
+                    defined = sum != 0;
+                    slots[s] = defined ? product / sum : 0;
+                    break;
+                }
+                }
+            }
+            if (defined)
+                value = slots.back();
+        }
+        if (!value) {
+            low = -Infinity;
+            high = Infinity;
+            break;
+        }
+        low = std::min(low, *value);
+        high = std::max(high, *value);
+    }
+    result.WorstLow = low;
+    result.WorstHigh = high;
+}
+
+} // namespace
+
+bool TriesEveryAssignment(const CompiledFormula& formula) {
+    return std::find(formula.Occurrences.begin(), formula.Occurrences.end(), 1) == formula.Occurrences.end();
+}
+
+std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
+                                         const ValueSet& set) {
+    std::vector<FormulaResult> results;
+    const bool toleranceFits = !request.Tolerance.Negative && request.Tolerance.Exponent >= -400 &&
+                               request.Tolerance.Digits.size() <= MaxSignificantDigits &&
+                               Compare(request.Tolerance, ExactDecimal{false, "1", 0}) < 0;
+    if (set.Values.empty() || request.Top == 0 || !toleranceFits || !TargetFits(request.Target) ||
+        formula.Variables.empty() || formula.Variables.size() > MaxFormulaVariables)
+        return results;
+
+    const SignedFraction target = Reduced(FractionOf(request.Target));
+    Searcher searcher(formula, set, target, request.Top);
+    searcher.Run();
+    const std::vector<Candidate> ordered = OrderExactly(searcher.Take(), formula, set, target, request.Top);
+
+    const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
+    for (const Candidate& candidate : ordered) {
+        FormulaResult result;
+        for (std::size_t v = 0; v < formula.Variables.size(); ++v)
+            result.Values.push_back(set.Values[static_cast<std::size_t>(candidate.Index[v])]);
+        const std::optional<SignedFraction> value =
+            EvaluateExact(formula, ValuesOf(candidate, set, formula.Variables.size()));
+        if (!value)
+            continue; // not reached: a kept candidate has a value
+        result.Value = Reduced(*value);
+        result.ValueApprox = NearestDouble(result.Value);
+        result.Error = Reduced(Difference(result.Value, target));
+        result.ErrorApprox = NearestDouble(result.Error);
+        if (Sign(target) != 0) {
+            const SignedFraction hundred{false, BigUnsigned(100), BigUnsigned(1)};
+            if (const auto percent = Quotient(Product(result.Error, hundred), target))
+                result.ErrorPercent = NearestDouble(*percent);
+        }
+        WorstCase(formula, result.Values, tolerance, result);
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+} // namespace ohmpair

@@ -1,0 +1,63 @@
+// The best values for the resistor variables of a formula: every assignment of values from
+// the set is a candidate, ranked by the exact |f - target|, then by the variables' values
+// in the order they first appear, smaller first. An assignment that divides by zero is no
+// candidate; two variables may take the same value, as long as the stock has the pieces.
+//
+// How it stays exact: candidates are evaluated in double, each operation carrying a bound
+// on its distance from the exact value (a running forward error analysis, so that
+// cancellation in a subtraction widens the bound as it should). A candidate is kept while
+// its lowest possible distance does not exceed the highest possible distance of the
+// list's last place; the kept ones are ordered by their bounds where these separate them
+// and by exact fractions where they overlap. A division by a value whose bound includes
+// zero is settled exactly too. No rounding reorders two candidates or turns an exact hit
+// into a miss.
+//
+// How it stays fast: when a variable appears only once, fixing the others makes the
+// formula a linear fractional function of it (each operation on its path is one), which is
+// monotone between poles. Those poles are located (each operation's pole carried back down
+// the path, with its error bound), the table is split there, and in each piece the search
+// starts where the inverted formula puts the target and walks outward until the distance
+// grows beyond the list's limit. Otherwise every assignment is evaluated, parts that depend
+// only on outer variables once per outer value.
+#pragma once
+
+#include "compiled_formula.h"
+#include "value_set.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace ohmpair {
+
+struct FormulaRequest {
+    ExactDecimal Target;    // in the formula's own unit; may be negative or zero
+    std::size_t Top = 5;    // how many assignments to list
+    ExactDecimal Tolerance; // every variable resistor's tolerance as a fraction: 0.05 for 5 %
+};
+
+struct FormulaResult {
+    std::vector<MicroOhms> Values; // per variable, in the formula's order
+    SignedFraction Value;          // f, exact in lowest terms
+    double ValueApprox = 0;        // the double nearest f
+    SignedFraction Error;          // f - target, exact in lowest terms
+    double ErrorApprox = 0;
+    std::optional<double> ErrorPercent; // 100 (f - target) / target; none when the target is 0
+    // The lowest and highest f over the corners where every variable sits at its own -t or
+    // +t; -inf and +inf when a corner divides by zero.
+    double WorstLow = 0;
+    double WorstHigh = 0;
+};
+
+// Whether the search evaluates every assignment: when no variable appears only once, so
+// none can be solved for. Its time then grows with the set's size to the power of the
+// number of variables.
+bool TriesEveryAssignment(const CompiledFormula& formula);
+
+// The Top best assignments, best first. Empty when the set is empty, every assignment
+// divides by zero, the target does not fit (TargetFits), the tolerance is not in [0, 1) or
+// Top is 0.
+std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
+                                         const ValueSet& set);
+
+} // namespace ohmpair

@@ -1,0 +1,296 @@
+// The formula language: how text becomes a tree (precedence, numbers, names) and how a bad
+// formula is reported, then how names are bound and the value worked out exactly.
+#include "compiled_formula.h"
+#include "formula_syntax.h"
+
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ohmpair {
+namespace {
+
+struct TreeRow {
+    const char* name;
+    const char* formula;
+    const char* tree;
+    friend void PrintTo(const TreeRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const TreeRow TreeRows[] = {
+    {"parallel_binds_tighter_than_plus", "R1 + R2 || R3", "(R1 + (R2 \xE2\x80\x96 R3))"},
+    {"times_binds_tighter_than_parallel", "2*R1 || R2", "((2 * R1) \xE2\x80\x96 R2)"},
+    {"parallel_sign_as_unicode", "R1\xE2\x80\x96R2", "(R1 \xE2\x80\x96 R2)"},
+    {"parallel_is_left_associative", "R1 || R2 || R3", "((R1 \xE2\x80\x96 R2) \xE2\x80\x96 R3)"},
+    {"minus_is_left_associative", "R1 - R2 - R3", "((R1 - R2) - R3)"},
+    {"division_is_left_associative", "R1 / R2 / R3", "((R1 / R2) / R3)"},
+    {"division_before_minus", "R1 - R2 / R3", "(R1 - (R2 / R3))"},
+    {"unary_minus_binds_tightest", "-R1 * R2", "((-R1) * R2)"},
+    {"unary_minus_after_minus", "R1 - -R2", "(R1 - (-R2))"},
+    {"unary_minus_inside_parallel", "2 - R1 || -R2", "(2 - (R1 \xE2\x80\x96 (-R2)))"},
+    {"double_unary_minus", "--R1", "(-(-R1))"},
+    {"parentheses_override", "(R1 + R2) || R3", "((R1 + R2) \xE2\x80\x96 R3)"},
+    {"gain_formula", "1 + Rf/Rg", "(1 + (Rf / Rg))"},
+    {"regulator", "Vref*(1 + R2/R1) + Iadj*R2", "((Vref * (1 + (R2 / R1))) + (Iadj * R2))"},
+    {"rkm_number", "4k7 + R1", "(47e2 + R1)"},
+    {"ohm_letter_number", "0R47*R1", "(47e-2 * R1)"},
+    {"micro_prefix", "50u*R1", "(5e-5 * R1)"},
+    {"micro_sign_prefix", "50\xC2\xB5*R1", "(5e-5 * R1)"},
+    {"nano_prefix_as_point", "4n7*R1", "(47e-10 * R1)"},
+    {"milli_and_mega_differ", "1m*R1 + 1M", "((1e-3 * R1) + 1e6)"},
+    {"pico_prefix", "R1*100p", "(R1 * 1e-10)"},
+    {"exponent", "R1*2.5e-3", "(R1 * 25e-4)"},
+    {"leading_point", ".5*R1", "(5e-1 * R1)"},
+    {"blanks_and_tabs", " R1\t*  2 ", "(R1 * 2)"},
+    {"zero", "R1*0.000", "(R1 * 0)"},
+};
+
+class Trees : public ::testing::TestWithParam<TreeRow> {};
+
+TEST_P(Trees, ParseAsWritten) {
+    const TreeRow& row = GetParam();
+    const ParsedFormula parsed = ParseFormula(row.formula);
+    ASSERT_TRUE(parsed.Root) << parsed.Error.Message;
+    EXPECT_EQ(TreeText(*parsed.Root), row.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, Trees, ::testing::ValuesIn(TreeRows), RowName());
+
+struct BadRow {
+    const char* name;
+    std::string formula;
+    std::vector<FormulaLet> lets;
+    FormulaProblem problem;
+    const char* message;
+    friend void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
+};
+
+ExactDecimal Value(const char* text) {
+    FormulaProblem problem = FormulaProblem::None;
+    return ReadFormulaNumber(text, problem).value_or(ExactDecimal{});
+}
+
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '(') + "R1" +
+           std::string(static_cast<std::size_t>(depth), ')');
+}
+
+const BadRow BadRows[] = {
+    {"close_without_operand", "(R1 + )", {}, FormulaProblem::Unexpected, "formula: unexpected ')' at 7"},
+    {"close_without_open", "1 + Rf/Rg)", {}, FormulaProblem::Unexpected, "formula: unexpected ')' at 10"},
+    {"missing_close", "(R1 + R2", {}, FormulaProblem::Unexpected, "formula: missing ')' at 9"},
+    {"ends_after_operator", "R1 *", {}, FormulaProblem::Unexpected, "formula: unexpected end at 5"},
+    {"two_operators", "R1 * / R2", {}, FormulaProblem::Unexpected, "formula: unexpected '/' at 6"},
+    {"two_names", "R1 R2", {}, FormulaProblem::Unexpected, "formula: unexpected 'R2' at 4"},
+    {"empty_parentheses", "R1*()", {}, FormulaProblem::Unexpected, "formula: unexpected ')' at 5"},
+    {"single_bar", "R1 | R2", {}, FormulaProblem::Unexpected, "formula: unexpected '|' at 4"},
+    {"unary_plus_not_taken", "+R1", {}, FormulaProblem::Unexpected, "formula: unexpected '+' at 1"},
+    {"stray_character", "R1 $ R2", {}, FormulaProblem::Unexpected, "formula: unexpected '$' at 4"},
+    {"position_counts_characters",
+     "R1\xE2\x80\x96R2 )",
+     {},
+     FormulaProblem::Unexpected,
+     "formula: unexpected ')' at 7"},
+    {"control_byte", "R1 +\x01", {}, FormulaProblem::Unexpected, "formula: unexpected byte 0x01 at 5"},
+    {"invalid_utf8", "R1 \xFF", {}, FormulaProblem::Unexpected, "formula: unexpected byte 0xff at 4"},
+    {"unit_after_number", "R1*100nF", {}, FormulaProblem::Unexpected, "formula: unexpected 'F' at 8"},
+    {"exponent_without_digits", "R1*1e", {}, FormulaProblem::Unexpected, "formula: unexpected 'e' at 5"},
+    {"two_points", "R1*1.2.3", {}, FormulaProblem::Unexpected, "formula: unexpected '.' at 7"},
+    {"ohm_sign_after_number",
+     "R1*4k7\xCE\xA9",
+     {},
+     FormulaProblem::Unexpected,
+     "formula: unexpected '\xCE\xA9' at 7"},
+    {"huge_number", "R1*1e999999", {}, FormulaProblem::NumberOutOfRange, "formula: number out of range at 4"},
+    {"tiny_number", "R1 + 1e-101", {}, FormulaProblem::NumberOutOfRange, "formula: number out of range at 6"},
+    {"too_many_digits",
+     "R1*" + std::string(61, '7'),
+     {},
+     FormulaProblem::TooManyDigits,
+     "formula: number with more than 60 significant digits at 4"},
+    {"empty", "", {}, FormulaProblem::Empty, "formula: empty"},
+    {"only_blanks", "  \t ", {}, FormulaProblem::Empty, "formula: empty"},
+    {"too_long",
+     "R1" + std::string(999, ' '),
+     {},
+     FormulaProblem::TooLong,
+     "formula: longer than 1000 characters"},
+    {"too_deep", Nested(65), {}, FormulaProblem::TooDeep, "formula: nested deeper than 64 levels at 65"},
+    {"too_many_minus_signs",
+     std::string(65, '-') + "R1",
+     {},
+     FormulaProblem::TooDeep,
+     "formula: nested deeper than 64 levels at 65"},
+    {"unknown_name",
+     "Vref*(1 + R2/R1)",
+     {},
+     FormulaProblem::UnknownName,
+     "formula: unknown name 'Vref' at 1"},
+    {"lower_case_r_is_no_resistor",
+     "r1 + R2",
+     {},
+     FormulaProblem::UnknownName,
+     "formula: unknown name 'r1' at 1"},
+    {"no_variable",
+     "1 + 2",
+     {},
+     FormulaProblem::NoVariable,
+     "formula: no resistor variable (a name beginning with R)"},
+    {"every_resistor_fixed",
+     "RL*2",
+     {{"RL", Value("10k")}},
+     FormulaProblem::NoVariable,
+     "formula: no resistor variable (a name beginning with R)"},
+    {"four_variables",
+     "R1 + R2 + R1*R3 + R4",
+     {},
+     FormulaProblem::TooManyVariables,
+     "formula: more than three resistor variables ('R4') at 19"},
+    {"constant_divides_by_zero",
+     "R1 + 1/(2 - 2)",
+     {},
+     FormulaProblem::DivisionByZero,
+     "formula: division by zero at 7"},
+    {"value_for_absent_name",
+     "R1*2",
+     {{"Vref", Value("1.25")}},
+     FormulaProblem::UnusedValue,
+     "formula: 'Vref' is given a value but not used"},
+    {"exact_values_too_large",
+     "R1*R1*R1*R1*R1*R1*R1*R1*R1*R1",
+     {},
+     FormulaProblem::TooLarge,
+     "formula: too large for exact arithmetic at 27"},
+};
+
+class BadFormulas : public ::testing::TestWithParam<BadRow> {};
+
+TEST_P(BadFormulas, AreRefusedWithWhatAndWhere) {
+    const BadRow& row = GetParam();
+    const CompileResult result = CompileFormula(row.formula, row.lets);
+    EXPECT_FALSE(result.Formula);
+    EXPECT_EQ(result.Error.Problem, row.problem);
+    EXPECT_EQ(result.Error.Message, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, BadFormulas, ::testing::ValuesIn(BadRows), RowName());
+
+TEST(Formula, LongestAndDeepestFormulasAreTaken) {
+    EXPECT_TRUE(ParseFormula("R1" + std::string(998, ' ')).Root);
+    EXPECT_TRUE(ParseFormula(Nested(64)).Root);
+    EXPECT_TRUE(ParseFormula(std::string(64, '-') + "R1").Root);
+    // A long left-associative chain nests nothing.
+    std::string chain = "R1";
+    while (chain.size() + 3 <= MaxFormulaLength)
+        chain += "+R1";
+    EXPECT_TRUE(ParseFormula(chain).Root);
+}
+
+struct ValueRow {
+    const char* name;
+    const char* formula;
+    std::vector<FormulaLet> lets;
+    std::vector<std::int64_t> microOhms; // per variable
+    const char* value;                   // exact, in lowest terms; "" when undefined
+    std::vector<std::string> variables;
+    friend void PrintTo(const ValueRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const ValueRow ValueRows[] = {
+    {"gain", "1 + Rf/Rg", {}, {10'000'000'000, 1'000'000'000}, "11", {"Rf", "Rg"}},
+    {"parallel_then_plus", "R1 + R2 || R3", {}, {1'000'000, 2'000'000, 2'000'000}, "2", {"R1", "R2", "R3"}},
+    {"times_then_parallel", "2*R1 || R2", {}, {1'000'000, 2'000'000}, "1", {"R1", "R2"}},
+    {"unary_minus", "-R1 + R2", {}, {3'000'000, 1'000'000}, "-2", {"R1", "R2"}},
+    {"regulator",
+     "Vref*(1 + R2/R1) + Iadj*R2",
+     {{"Vref", Value("1.25")}, {"Iadj", Value("50u")}},
+     {720'000'000, 240'000'000},
+     "1259/250",
+     {"R2", "R1"}},
+    {"loaded_divider",
+     "(Rb || RL)/(Rt + (Rb || RL))",
+     {{"RL", Value("10k")}},
+     {10'000'000'000, 5'000'000'000},
+     "1/2",
+     {"Rb", "Rt"}},
+    {"time_constant", "R1*100n", {}, {4'700'000'000}, "47/100000", {"R1"}},
+    {"fractional_ohms", "R1", {}, {470'000}, "47/100", {"R1"}},
+    {"negative_constant", "R1*-2", {}, {1'000'000}, "-2", {"R1"}},
+    {"division_by_zero_is_undefined", "1/(R1 - R2)", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
+    {"parallel_of_opposites_is_undefined", "R1 || -R2", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
+    {"parallel_with_zero", "R1 || (R2 - R2)", {}, {1'000'000, 1'000'000}, "0", {"R1", "R2"}},
+};
+
+class Values : public ::testing::TestWithParam<ValueRow> {};
+
+TEST_P(Values, AreExact) {
+    const ValueRow& row = GetParam();
+    const CompileResult result = CompileFormula(row.formula, row.lets);
+    ASSERT_TRUE(result.Formula) << result.Error.Message;
+    EXPECT_EQ(result.Formula->Variables, row.variables);
+    std::vector<SignedFraction> values;
+    for (const std::int64_t v : row.microOhms)
+        values.push_back(OhmsOf(v));
+    const auto value = EvaluateExact(*result.Formula, values);
+    if (std::string(row.value).empty()) {
+        EXPECT_FALSE(value);
+    } else {
+        ASSERT_TRUE(value);
+        EXPECT_EQ(SignedFractionText(*value), row.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, Values, ::testing::ValuesIn(ValueRows), RowName());
+
+TEST(Formula, VariablesCountTheirAppearances) {
+    const CompileResult result = CompileFormula("R2*R1 + R2/(R2 - R3)", {});
+    ASSERT_TRUE(result.Formula);
+    EXPECT_EQ(result.Formula->Variables, (std::vector<std::string>{"R2", "R1", "R3"}));
+    EXPECT_EQ(result.Formula->Occurrences, (std::vector<int>{3, 1, 1}));
+}
+
+TEST(Formula, ConstantPartsAreFolded) {
+    const CompileResult result = CompileFormula("(1 + 2*3)*R1 - 4k7/47", {});
+    ASSERT_TRUE(result.Formula);
+    // 7, R1, times, 100, minus.
+    EXPECT_EQ(result.Formula->Steps.size(), 5U);
+    EXPECT_EQ(SignedFractionText(*EvaluateExact(*result.Formula, std::vector{OhmsOf(1'000'000)})), "-93");
+}
+
+struct NumberRow {
+    const char* text;
+    const char* exact; // "" when refused
+    FormulaProblem problem;
+};
+
+TEST(Formula, NumbersOnTheirOwn) {
+    const NumberRow rows[] = {
+        {"11", "11", FormulaProblem::None},
+        {"-3.3", "-33/10", FormulaProblem::None},
+        {"+50u", "1/20000", FormulaProblem::None},
+        {"0", "0", FormulaProblem::None},
+        {"-0", "0", FormulaProblem::None},
+        {"4k7", "4700", FormulaProblem::None},
+        {"1e999999", "", FormulaProblem::NumberOutOfRange},
+        {"5 V", "", FormulaProblem::Unexpected},
+        {"abc", "", FormulaProblem::Unexpected},
+        {"", "", FormulaProblem::Unexpected},
+        {"1.2.3", "", FormulaProblem::Unexpected},
+    };
+    for (const NumberRow& row : rows) {
+        FormulaProblem problem = FormulaProblem::None;
+        const auto value = ReadFormulaNumber(row.text, problem);
+        EXPECT_EQ(problem, row.problem) << row.text;
+        if (std::string(row.exact).empty())
+            EXPECT_FALSE(value) << row.text;
+        else
+            EXPECT_EQ(value ? SignedFractionText(FractionOf(*value)) : "none", row.exact) << row.text;
+    }
+}
+
+} // namespace
+} // namespace ohmpair

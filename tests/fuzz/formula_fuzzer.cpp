@@ -1,0 +1,142 @@
+// The formula reader and the formula search on any text.
+//
+// Input: the formula up to the first line feed, then the target up to the next; anything
+// after is ignored. The names Vref (1.25), Iadj (50u) and RL (10k) have values when the
+// formula uses them.
+//
+// Properties:
+//   a refused formula has a message "formula: ..." naming a place within the text (or one
+//   past it), and no tree;
+//   an accepted tree written out fully parenthesised reads back to the same tree;
+//   for a compiled formula of a few steps and a target that fits, the search over a small
+//   set lists min(5, defined assignments) results, in order of exact distance, the first
+//   at the least distance of all assignments, each result's figures consistent with an
+//   exact evaluation of its values.
+#include "compiled_formula.h"
+#include "formula_search.h"
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace ohmpair;
+
+// Searches only formulas of at most this many steps: every assignment of a small set is
+// evaluated exactly beside the search, which must stay cheap per input.
+constexpr std::size_t MaxSearchedSteps = 40;
+
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+SignedFraction Distance(const SignedFraction& value, const SignedFraction& target) {
+    SignedFraction distance = Difference(value, target);
+    distance.Negative = false;
+    return distance;
+}
+
+void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
+    // E3 from 1 to 100 ohms: 7 values, at most 343 assignments.
+    const ValueSet set = SeriesValues(Series::E3, {1'000'000, 100'000'000});
+    FormulaRequest request;
+    request.Target = target;
+    request.Tolerance = SeriesTolerance(Series::E3);
+    const std::vector<FormulaResult> results = SearchFormula(formula, request, set);
+
+    const SignedFraction exactTarget = FractionOf(target);
+    const std::size_t n = set.Values.size();
+    const std::size_t k = formula.Variables.size();
+    std::size_t total = 1;
+    for (std::size_t v = 0; v < k; ++v)
+        total *= n;
+    std::size_t defined = 0;
+    std::optional<SignedFraction> least;
+    for (std::size_t a = 0; a < total; ++a) {
+        std::vector<SignedFraction> values;
+        std::size_t rest = a;
+        for (std::size_t v = 0; v < k; ++v) {
+            values.insert(values.begin(), OhmsOf(set.Values[rest % n]));
+            rest /= n;
+        }
+        if (const auto value = EvaluateExact(formula, values)) {
+            ++defined;
+            const SignedFraction distance = Distance(*value, exactTarget);
+            if (!least || Compare(distance, *least) < 0)
+                least = distance;
+        }
+    }
+    OHMPAIR_FUZZ_REQUIRE(results.size() == std::min<std::size_t>(5, defined));
+    std::optional<SignedFraction> before;
+    for (const FormulaResult& result : results) {
+        std::vector<SignedFraction> values;
+        for (const MicroOhms value : result.Values)
+            values.push_back(OhmsOf(value));
+        const auto value = EvaluateExact(formula, values);
+        OHMPAIR_FUZZ_REQUIRE(value);
+        OHMPAIR_FUZZ_REQUIRE(Compare(*value, result.Value) == 0);
+        OHMPAIR_FUZZ_REQUIRE(Compare(Difference(*value, exactTarget), result.Error) == 0);
+        OHMPAIR_FUZZ_REQUIRE(result.ErrorPercent.has_value() == (Sign(exactTarget) != 0));
+        OHMPAIR_FUZZ_REQUIRE(std::isfinite(result.ValueApprox) && !(result.WorstLow > result.WorstHigh));
+        const SignedFraction distance = Distance(*value, exactTarget);
+        if (before)
+            OHMPAIR_FUZZ_REQUIRE(Compare(*before, distance) <= 0);
+        else
+            OHMPAIR_FUZZ_REQUIRE(Compare(distance, *least) == 0);
+        before = distance;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t feed = input.find('\n');
+    const std::string_view text = input.substr(0, feed);
+    std::string_view targetText = feed == std::string_view::npos ? "1" : input.substr(feed + 1);
+    targetText = targetText.substr(0, targetText.find('\n'));
+
+    const ParsedFormula parsed = ParseFormula(text);
+    if (!parsed.Root) {
+        OHMPAIR_FUZZ_REQUIRE(parsed.Error.Problem != FormulaProblem::None);
+        OHMPAIR_FUZZ_REQUIRE(parsed.Error.Message.rfind("formula: ", 0) == 0);
+        OHMPAIR_FUZZ_REQUIRE(parsed.Error.Position >= 1);
+        OHMPAIR_FUZZ_REQUIRE(parsed.Error.Position <= std::max(Characters(text), MaxFormulaLength) + 1);
+        return 0;
+    }
+    OHMPAIR_FUZZ_REQUIRE(parsed.Error.Problem == FormulaProblem::None);
+    const std::string written = TreeText(*parsed.Root);
+    const ParsedFormula again = ParseFormula(written);
+    if (again.Root)
+        OHMPAIR_FUZZ_REQUIRE(TreeText(*again.Root) == written);
+    else
+        OHMPAIR_FUZZ_REQUIRE(again.Error.Problem == FormulaProblem::TooDeep ||
+                             again.Error.Problem == FormulaProblem::TooLong);
+
+    std::vector<FormulaLet> lets;
+    FormulaProblem problem = FormulaProblem::None;
+    const auto used = [&](std::string_view name) { return written.find(name) != std::string::npos; };
+    if (used("Vref"))
+        lets.push_back({"Vref", ReadFormulaNumber("1.25", problem).value()});
+    if (used("Iadj"))
+        lets.push_back({"Iadj", ReadFormulaNumber("50u", problem).value()});
+    if (used("RL"))
+        lets.push_back({"RL", ReadFormulaNumber("10k", problem).value()});
+    const CompileResult compiled = CompileFormula(*parsed.Root, lets);
+    if (!compiled.Formula) {
+        OHMPAIR_FUZZ_REQUIRE(compiled.Error.Problem != FormulaProblem::None);
+        OHMPAIR_FUZZ_REQUIRE(compiled.Error.Message.rfind("formula: ", 0) == 0);
+        return 0;
+    }
+    OHMPAIR_FUZZ_REQUIRE(!compiled.Formula->Variables.empty() && compiled.Formula->Variables.size() <= 3);
+    const auto target = ReadFormulaNumber(targetText, problem);
+    if (target && TargetFits(*target) && compiled.Formula->Steps.size() <= MaxSearchedSteps)
+        CheckSearch(*compiled.Formula, *target);
+    return 0;
+}
