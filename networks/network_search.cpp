@@ -2,6 +2,7 @@
 
 #include "double_bits.h"
 #include "network_shape.h"
+#include "pair_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,8 @@ public:
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
         // The tie order of topologies, so the list fills with the networks that win ties.
-        const std::array<std::pair<bool, void (Search::*)()>, 7> walks = {{
+        const bool four = request.MaxParts >= 4;
+        const std::array<std::pair<bool, void (Search::*)()>, 17> walks = {{
             {true, &Search::Single},
             {request.MaxParts >= 2 && series, &Search::SeriesPair},
             {request.MaxParts >= 2 && parallel, &Search::ParallelPair},
@@ -185,6 +187,16 @@ public:
             {request.MaxParts >= 3 && parallel, &Search::Parallel3},
             {request.MaxParts >= 3 && any, &Search::SeriesParallel},
             {request.MaxParts >= 3 && any, &Search::ParallelSeries},
+            {four && series, &Search::Series4},
+            {four && parallel, &Search::Parallel4},
+            {four && any, &Search::Series2Parallel},
+            {four && any, &Search::Parallel2Series},
+            {four && any, &Search::ParallelPairs},
+            {four && any, &Search::SeriesPairs},
+            {four && any, &Search::SeriesParallel3},
+            {four && any, &Search::ParallelSeries3},
+            {four && any, &Search::SeriesParallelSeries},
+            {four && any, &Search::ParallelSeriesParallel},
         }};
         for (const auto& [wanted, walk] : walks)
             if (wanted && !collector_.Full())
@@ -576,10 +588,207 @@ private:
         }
     }
 
+    // ---- Four resistors --------------------------------------------------------------------
+
+    const PairTable& Sums() {
+        if (sums_.Size() == 0)
+            sums_ = PairTable(set_.Values, PairJoin::Series);
+        return sums_;
+    }
+
+    const PairTable& Parallels() {
+        if (parallels_.Size() == 0)
+            parallels_ = PairTable(set_.Values, PairJoin::Parallel);
+        return parallels_;
+    }
+
+    // Two pairs X = (R1, R2) from xs and Y = (R3, R4) from ys joined in series or in parallel.
+    // The value grows with both, so as X grows the Y that meets the target shrinks: one
+    // pointer moves down ys over the whole sweep, and from it a walk goes outward while a
+    // network can still enter the list. keep(x, y) says whether the two entries form the
+    // network in its canonical form; xHigh bounds X where the shape puts the smaller pair
+    // first.
+    template <class Keep>
+    void JoinPairs(Topology kind, const PairTable& xs, const PairTable& ys, bool series, double xHigh,
+                   Keep keep) {
+        if (xs.Size() == 0 || ys.Size() == 0)
+            return;
+        const auto valueOf = [series](double x, double y) { return series ? x + y : x * y / (x + y); };
+        const double reach = collector_.Reach();
+        // Series: X <= V <= T + L and X >= T - L - the largest Y. Parallel: X >= V >= T - L.
+        const double yLargest = ys.Value(ys.Size() - 1);
+        const double xLow = series ? target_ - reach - yLargest : target_ - reach;
+        int x = xs.FirstNotBelow(xLow);
+        int pointer = -1;
+        for (; x < xs.Size(); ++x) {
+            const double xv = xs.Value(x);
+            const double reachNow = collector_.Reach();
+            if (xv > xHigh || (series && xv > target_ + reachNow))
+                break;
+            double wanted = 0;
+            if (series)
+                wanted = target_ - xv;
+            else
+                wanted = xv > target_ ? xv * target_ / (xv - target_) : Infinity;
+            if (pointer < 0 || wanted == Infinity)
+                pointer = ys.FirstNotBelow(wanted);
+            else
+                while (pointer > 0 && ys.Value(pointer - 1) >= wanted)
+                    --pointer;
+            const Places xPlaces{xs.First(x), xs.Second(x), 0, 0};
+            for (int y = pointer; y < ys.Size(); ++y) {
+                const double v = valueOf(xv, ys.Value(y));
+                if (!collector_.Admits(v)) {
+                    if (v >= target_)
+                        break;
+                    continue;
+                }
+                if (keep(x, y))
+                    Offer(kind, {xPlaces[0], xPlaces[1], ys.First(y), ys.Second(y)}, v);
+            }
+            for (int y = pointer; y-- > 0;) {
+                const double v = valueOf(xv, ys.Value(y));
+                if (!collector_.Admits(v)) {
+                    if (v <= target_)
+                        break;
+                    continue;
+                }
+                if (keep(x, y))
+                    Offer(kind, {xPlaces[0], xPlaces[1], ys.First(y), ys.Second(y)}, v);
+            }
+            if (wanted == Infinity)
+                pointer = -1;
+        }
+    }
+
+    // R1 + R2 + R3 + R4 as (R1 + R2) + (R3 + R4) with R2 <= R3: the first pair is the smaller.
+    void Series4() {
+        const PairTable& s = Sums();
+        JoinPairs(Topology::Series4, s, s, true, (target_ + collector_.Reach()) / 2,
+                  [&s](int x, int y) { return s.Second(x) <= s.First(y); });
+    }
+
+    // R1 ‖ R2 ‖ R3 ‖ R4 as (R1 ‖ R2) ‖ (R3 ‖ R4) with R2 <= R3: the first pair is the smaller,
+    // at most twice the value.
+    void Parallel4() {
+        const PairTable& p = Parallels();
+        JoinPairs(Topology::Parallel4, p, p, false, 2 * (target_ + collector_.Reach()),
+                  [&p](int x, int y) { return p.Second(x) <= p.First(y); });
+    }
+
+    void Series2Parallel() {
+        JoinPairs(Topology::Series2Parallel, Sums(), Parallels(), true, Infinity,
+                  [](int, int) { return true; });
+    }
+
+    void Parallel2Series() {
+        JoinPairs(Topology::Parallel2Series, Parallels(), Sums(), false, Infinity,
+                  [](int, int) { return true; });
+    }
+
+    // (R1 ‖ R2) + (R3 ‖ R4) and (R1 + R2) ‖ (R3 + R4) with (R1, R2) <= (R3, R4) in order.
+    void ParallelPairs() {
+        const PairTable& p = Parallels();
+        JoinPairs(Topology::ParallelPairs, p, p, true, Infinity,
+                  [&p](int x, int y) { return InOrder(p, x, y); });
+    }
+
+    void SeriesPairs() {
+        const PairTable& s = Sums();
+        JoinPairs(Topology::SeriesPairs, s, s, false, Infinity,
+                  [&s](int x, int y) { return InOrder(s, x, y); });
+    }
+
+    static bool InOrder(const PairTable& t, int x, int y) {
+        return t.First(x) != t.First(y) ? t.First(x) < t.First(y) : t.Second(x) <= t.Second(y);
+    }
+
+    // R1 joined to R2 joined to a pair from the table: R1 and R2 fixed, the pair the target
+    // implies looked up, then a walk outward. value(p) is the network's value with the pair's
+    // value p (growing with p), wanted the pair's value that meets the target (Infinity when
+    // none does: the values all lie below it), keep(y) whether the pair may follow R2.
+    template <class ValueOf, class Keep>
+    void LookUpPair(Topology kind, const PairTable& pairs, int i, int j, double wanted, ValueOf value,
+                    Keep keep) {
+        const int start = pairs.FirstNotBelow(wanted);
+        for (int y = start; y < pairs.Size(); ++y) {
+            const double v = value(pairs.Value(y));
+            if (!collector_.Admits(v)) {
+                if (v >= target_)
+                    break;
+                continue;
+            }
+            if (keep(y))
+                Offer(kind, {i, j, pairs.First(y), pairs.Second(y)}, v);
+        }
+        for (int y = start; y-- > 0;) {
+            const double v = value(pairs.Value(y));
+            if (!collector_.Admits(v)) {
+                if (v <= target_)
+                    break;
+                continue;
+            }
+            if (keep(y))
+                Offer(kind, {i, j, pairs.First(y), pairs.Second(y)}, v);
+        }
+    }
+
+    // R1 + (R2 ‖ Q) with Q a pair in parallel (R2 <= R3) or in series. R1 <= V <= T + L; the
+    // rest W = T - R1 must come from R2 ‖ Q < R2, so R2 > W - L; with R2 <= R3 <= R4 in
+    // parallel, R2 ‖ Q >= R2 / 3, so R2 <= 3 (W + L).
+    void SeriesThenParallel(Topology kind, const PairTable& pairs, bool pairInParallel) {
+        for (int i = 0; i < Size() && V(i) <= target_ + collector_.Reach(); ++i) {
+            const double a = V(i);
+            const double rest = target_ - a;
+            for (int j = LowerBound(0, Size(), rest - collector_.Reach()); j < Size(); ++j) {
+                const double b = V(j);
+                if (pairInParallel && b > 3 * (rest + collector_.Reach()))
+                    break;
+                const double wanted = b > rest ? b * rest / (b - rest) : Infinity;
+                LookUpPair(
+                    kind, pairs, i, j, wanted, [a, b](double q) { return a + b * q / (b + q); },
+                    [&pairs, j, pairInParallel](int y) { return !pairInParallel || j <= pairs.First(y); });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + Q) with Q a pair in series (R2 <= R3) or in parallel. R1 >= V >= T - L; the
+    // sum U = R2 + Q must make R1 ‖ U = T, so R2 < U; with R2 <= R3 <= R4 in series,
+    // U >= 3 R2. The highest U that can still enter is R1 (T + L) / (R1 - (T + L)).
+    void ParallelThenSeries(Topology kind, const PairTable& pairs, bool pairInSeries) {
+        for (int i = LowerBound(0, Size(), target_ - collector_.Reach()); i < Size(); ++i) {
+            const double a = V(i);
+            const double high = target_ + collector_.Reach();
+            const double sumHigh = a > high ? a * high / (a - high) : Infinity;
+            const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            for (int j = 0; j < Size(); ++j) {
+                const double b = V(j);
+                if (b >= sumHigh || (pairInSeries && 3 * b > sumHigh))
+                    break;
+                LookUpPair(
+                    kind, pairs, i, j, sum - b,
+                    [a, b](double q) {
+                        const double u = b + q;
+                        return a * u / (a + u);
+                    },
+                    [&pairs, j, pairInSeries](int y) { return !pairInSeries || j <= pairs.First(y); });
+            }
+        }
+    }
+
+    void SeriesParallel3() { SeriesThenParallel(Topology::SeriesParallel3, Parallels(), true); }
+    void ParallelSeries3() { ParallelThenSeries(Topology::ParallelSeries3, Sums(), true); }
+    void SeriesParallelSeries() { SeriesThenParallel(Topology::SeriesParallelSeries, Sums(), false); }
+    void ParallelSeriesParallel() {
+        ParallelThenSeries(Topology::ParallelSeriesParallel, Parallels(), false);
+    }
+
     const ValueSet& set_;
     double target_;
     Collector collector_;
     PlaceIndex places_;
+    PairTable sums_;      // built on first use by a four-resistor shape
+    PairTable parallels_; // likewise
 };
 
 Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
@@ -927,8 +1136,8 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
                                request.Tolerance.Exponent >= -400 &&
                                request.Tolerance.Digits.size() <= MaxSignificantDigits;
-    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 3 ||
-        request.Top == 0)
+    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 4 ||
+        (request.MaxParts == 4 && set.Values.size() > MostValuesForFourParts) || request.Top == 0)
         return results;
 
     const Target target = SearchTarget(request, set);

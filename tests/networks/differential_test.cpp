@@ -44,6 +44,16 @@ const DifferentialRow Configurations[] = {
     {"e192_two_parts_full_range", Series::E192, Ohm, 10'000'000 * Ohm, 2, TopologyFilter::Any, 120, false},
     {"e12_stock_with_counts", Series::E12, 10'000, 1'000'000 * Ohm, 3, TopologyFilter::Any, 80, true},
     // Ten values within a hundredth of their size: many to a place the search looks up at once.
+    {"e3_four_parts_full_range", Series::E3, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 120, false},
+    {"e6_four_parts_full_range", Series::E6, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 24, false},
+    {"e12_four_parts_full_range", Series::E12, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 4, false},
+    {"e24_four_parts", Series::E24, 100 * Ohm, 10'000 * Ohm, 4, TopologyFilter::Any, 16, false},
+    {"e24_four_parts_series_only", Series::E24, 10 * Ohm, 100'000 * Ohm, 4, TopologyFilter::Series, 16,
+     false},
+    {"e24_four_parts_parallel_only", Series::E24, 10 * Ohm, 100'000 * Ohm, 4, TopologyFilter::Parallel, 16,
+     false},
+    {"e6_stock_with_counts_four_parts", Series::E6, 10'000, 1'000'000 * Ohm, 4, TopologyFilter::Any, 24,
+     true},
     {"dense_stock_three_parts", Series::E12, 100 * Ohm, 104 * Ohm, 3, TopologyFilter::Any, 12, false,
      Ohm / 10},
 };

@@ -230,7 +230,7 @@ struct NothingRow {
 const NothingRow Nothing[] = {
     {"empty_set", "100", 2, 5, true},         {"zero_target", "0", 2, 5, false},
     {"negative_target", "-100", 2, 5, false}, {"beyond_double_target", "1e400", 2, 5, false},
-    {"no_parts", "100", 0, 5, false},         {"four_parts", "100", 4, 5, false},
+    {"no_parts", "100", 0, 5, false},         {"five_parts", "100", 5, 5, false},
     {"top_zero", "100", 2, 0, false},
 };
 

@@ -1,0 +1,45 @@
+// Every two-resistor sub-network of a value set in one sorted table: the sums a + b or the
+// parallel values a ‖ b, a <= b. The four-resistor search meets in the middle on them: two
+// pairs joined, or a resistor and a pair joined to a third resistor, with the pair found by
+// one look-up in the table instead of a walk over two resistors.
+//
+// Built in a few milliseconds for a thousand values (half a million pairs): a radix sort on
+// the top bits of the doubles (positive doubles keep their order as integers), then an
+// insertion pass orders the few pairs whose values agree in those bits. Each pair is kept as
+// two 16-bit indices, 12 bytes an entry with its value.
+#pragma once
+
+#include "value_set.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ohmpair {
+
+enum class PairJoin { Series, Parallel };
+
+class PairTable {
+public:
+    PairTable() = default;
+    // Every pair of the values (at most 65536 of them, ascending), equal indices included.
+    PairTable(const std::vector<MicroOhms>& values, PairJoin join);
+
+    int Size() const { return static_cast<int>(values_.size()); }
+    double Value(int at) const { return values_[static_cast<std::size_t>(at)]; }
+    int First(int at) const { return static_cast<int>(pairs_[static_cast<std::size_t>(at)] >> 16); }
+    int Second(int at) const { return static_cast<int>(pairs_[static_cast<std::size_t>(at)] & 0xFFFFU); }
+
+    // The first entry whose value is not below x: a bucket of the value's top bits, then a
+    // scan of a few entries.
+    int FirstNotBelow(double x) const;
+
+private:
+    std::vector<double> values_;       // ascending
+    std::vector<std::uint32_t> pairs_; // first index << 16 | second index, first <= second
+    std::uint64_t base_ = 0;           // the bits of the smallest value, for the buckets
+    unsigned shift_ = 0;               // bits dropped to form a bucket
+    std::vector<int> buckets_;         // the first entry of each bucket, and one past the last
+};
+
+} // namespace ohmpair
