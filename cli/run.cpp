@@ -5,6 +5,7 @@
 #include "divider_command.h"
 #include "quoted.h"
 #include "report.h"
+#include "table_text.h"
 #include "version.h"
 
 namespace ohmpair::cli {
@@ -34,6 +35,10 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
     std::optional<PreparedValues> values = LoadValues(request, "no network", failure);
     if (!values)
         return failure;
+    if (request.Parts == 4 && values->Set.Values.size() > MostValuesForFourParts)
+        return Refuse(Cat({"ohmpair-cli: --parts 4 takes at most ", std::to_string(MostValuesForFourParts),
+                           " values; the set has ", std::to_string(values->Set.Values.size()),
+                           " (narrow it with --min and --max)"}));
     const BestSetup setup = MakeBestSetup(request, std::move(*values));
 
     RunResult result;

@@ -5,14 +5,15 @@
 //
 // Built in a few milliseconds for a thousand values (half a million pairs): a radix sort on
 // the top bits of the doubles (positive doubles keep their order as integers), then an
-// insertion pass orders the few pairs whose values agree in those bits. Each pair is kept as
-// two 16-bit indices, 12 bytes an entry with its value.
+// insertion pass orders the few pairs whose values agree in those bits. The sort's two
+// buffers become the table, 16 bytes an entry: the value and the pair's two 16-bit indices.
 #pragma once
 
 #include "value_set.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ohmpair {
@@ -26,7 +27,11 @@ public:
     PairTable(const std::vector<MicroOhms>& values, PairJoin join);
 
     int Size() const { return static_cast<int>(values_.size()); }
-    double Value(int at) const { return values_[static_cast<std::size_t>(at)]; }
+    double Value(int at) const {
+        double value = 0;
+        std::memcpy(&value, &values_[static_cast<std::size_t>(at)], sizeof value);
+        return value;
+    }
     int First(int at) const { return static_cast<int>(pairs_[static_cast<std::size_t>(at)] >> 16); }
     int Second(int at) const { return static_cast<int>(pairs_[static_cast<std::size_t>(at)] & 0xFFFFU); }
 
@@ -35,11 +40,12 @@ public:
     int FirstNotBelow(double x) const;
 
 private:
-    std::vector<double> values_;       // ascending
-    std::vector<std::uint32_t> pairs_; // first index << 16 | second index, first <= second
-    std::uint64_t base_ = 0;           // the bits of the smallest value, for the buckets
-    unsigned shift_ = 0;               // bits dropped to form a bucket
-    std::vector<int> buckets_;         // the first entry of each bucket, and one past the last
+    // The two buffers of the sort, kept as the table: no third copy of a large table.
+    std::vector<std::uint64_t> values_; // the values' bits, ascending (positive doubles)
+    std::vector<std::uint64_t> pairs_;  // first index << 16 | second index, first <= second
+    std::uint64_t base_ = 0;            // the bits of the smallest value, for the buckets
+    unsigned shift_ = 0;                // bits dropped to form a bucket
+    std::vector<int> buckets_;          // the first entry of each bucket, and one past the last
 };
 
 } // namespace ohmpair

@@ -108,7 +108,7 @@ const RefusedRow Refused[] = {
     {"two_targets", {"1k", "2k"}, "unexpected argument '2k'"},
     {"unknown_series", {"1k", "--series", "E5"}, "series 'E5' is not one of"},
     {"series_and_stock", {"1k", "--series", "E12", "--stock", "x.txt"}, "exclude each other"},
-    {"four_parts", {"1k", "--parts", "4"}, "--parts '4' is not 1, 2 or 3"},
+    {"five_parts", {"1k", "--parts", "5"}, "--parts '5' is not 1, 2, 3 or 4"},
     {"unknown_topology", {"1k", "--topology", "mixed"}, "--topology 'mixed'"},
     {"top_zero", {"1k", "--top", "0"}, "--top '0'"},
     {"top_beyond_limit", {"1k", "--top", "1001"}, "--top '1001'"},
