@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 namespace ohmpair {
 namespace {
@@ -12,31 +17,46 @@ double PairValue(double a, double b, PairJoin join) {
     return join == PairJoin::Series ? a + b : a * b / (a + b);
 }
 
-// Stable LSD radix sort of entries by their top 32 bits, three passes of 11 bits: few
-// enough buckets that the places they write to stay in the cache. The sorted entries end
-// in other; entries is left as scratch.
-void RadixSortTop32(std::vector<std::uint64_t>& entries, std::vector<std::uint64_t>& other) {
-    constexpr unsigned Bits = 11;
+// An entry: the value's key in the top KeyBits bits, the pair in the low 32.
+constexpr unsigned KeyBits = 22;
+constexpr unsigned KeyShift = 64 - KeyBits;
+
+// Stable LSD radix sort of entries by their keys, two passes of 11 bits: few enough buckets
+// that the places they write to stay in the cache. other is scratch.
+void RadixSortKeys(Words& entries, Words& other) {
+    constexpr unsigned Bits = KeyBits / 2;
     constexpr std::uint64_t Mask = (1U << Bits) - 1;
-    std::array<std::array<std::uint32_t, Mask + 1>, 3> counts{};
+    std::array<std::array<std::uint32_t, Mask + 1>, 2> counts{};
     for (const std::uint64_t e : entries)
-        for (unsigned pass = 0; pass < 3; ++pass)
-            ++counts[pass][(e >> (32 + pass * Bits)) & Mask];
-    for (unsigned pass = 0; pass < 3; ++pass) {
+        for (unsigned pass = 0; pass < 2; ++pass)
+            ++counts[pass][(e >> (KeyShift + pass * Bits)) & Mask];
+    for (unsigned pass = 0; pass < 2; ++pass) {
         std::uint32_t at = 0;
         for (std::uint32_t& count : counts[pass]) {
             const std::uint32_t n = count;
             count = at;
             at += n;
         }
-        std::vector<std::uint64_t>& from = pass == 1 ? other : entries;
-        std::vector<std::uint64_t>& to = pass == 1 ? entries : other;
+        const Words& from = pass == 0 ? entries : other;
+        Words& to = pass == 0 ? other : entries;
         for (const std::uint64_t e : from)
-            to[counts[pass][(e >> (32 + pass * Bits)) & Mask]++] = e;
+            to[counts[pass][(e >> (KeyShift + pass * Bits)) & Mask]++] = e;
     }
 }
 
 } // namespace
+
+Words::Words(std::size_t size) : size_(size) {
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    const std::size_t bytes = (size * sizeof(std::uint64_t) + Huge - 1) / Huge * Huge;
+    void* memory = std::aligned_alloc(Huge, std::max(bytes, Huge));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    madvise(memory, std::max(bytes, Huge), MADV_HUGEPAGE);
+#endif
+    data_.reset(static_cast<std::uint64_t*>(memory));
+}
 
 PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
     const std::size_t n = values.size();
@@ -47,23 +67,25 @@ PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
     const std::uint64_t low = DoubleBits(PairValue(v(0), v(0), join));
     const std::uint64_t high = DoubleBits(PairValue(v(n - 1), v(n - 1), join));
     unsigned keyShift = 0;
-    while (((high - low) >> keyShift) > 0xFFFFFFFFU)
+    while (((high - low) >> keyShift) >> KeyBits != 0)
         ++keyShift;
     // An entry is the value's key in the top 32 bits and the pair in the low 32.
-    std::vector<std::uint64_t> entries(n * (n + 1) / 2);
+    Words entries(n * (n + 1) / 2);
     std::size_t e = 0;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i; j < n; ++j)
-            entries[e++] = ((DoubleBits(PairValue(v(i), v(j), join)) - low) >> keyShift) << 32 | i << 16 | j;
-    pairs_.resize(entries.size());
-    RadixSortTop32(entries, pairs_);
-    // The scratch holds the values now, as bits.
-    values_ = std::move(entries);
+            entries[e++] =
+                ((DoubleBits(PairValue(v(i), v(j), join)) - low) >> keyShift) << KeyShift | i << 16 | j;
+    values_ = Words(entries.size());
+    RadixSortKeys(entries, values_);
+    // The scratch holds the values from here on, as bits.
+    pairs_ = std::move(entries);
     for (e = 0; e < pairs_.size(); ++e) {
         const std::uint64_t pair = pairs_[e] & 0xFFFFFFFFU;
         const double value = PairValue(v(pair >> 16), v(pair & 0xFFFFU), join);
         const std::uint64_t bits = DoubleBits(value);
-        // Entries of one key are in index order; move each back to its place among them.
+        // Entries of one key (a few millionths of the value wide) are in index order; move
+        // each back to its place among them.
         std::size_t at = e;
         while (at > 0 && values_[at - 1] > bits) {
             values_[at] = values_[at - 1];
@@ -75,8 +97,8 @@ PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
     }
 
     // About two entries a bucket.
-    base_ = values_.front();
-    const std::uint64_t span = values_.back() - base_;
+    base_ = values_[0];
+    const std::uint64_t span = values_[values_.size() - 1] - base_;
     shift_ = 0;
     while ((span >> shift_) > values_.size() / 2)
         ++shift_;
