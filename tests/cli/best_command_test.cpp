@@ -220,6 +220,24 @@ TEST_F(StockFile, one_piece_on_hand_makes_no_pair_of_it) {
     EXPECT_NE(result.Out.find("\"tolerance\":0.01"), std::string::npos);
 }
 
+TEST_F(StockFile, four_parts_refuse_a_stock_too_large_for_the_pair_tables) {
+    std::string text;
+    for (int ohms = 1000; ohms < 1000 + 2201; ++ohms)
+        text += std::to_string(ohms) + "\n";
+    const std::string path = Write(text);
+    ScriptedLines input({});
+    RecordedWrites output;
+    RunResult result = RunWith({"5k", "--stock", path, "--parts", "4"}, input, output);
+    EXPECT_EQ(result.ExitStatus, ExitRefused);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err,
+              "ohmpair-cli: --parts 4 takes at most 2200 values; the set has 2201 (narrow it with "
+              "--min and --max)\n");
+    result = RunWith({"5k", "--stock", path, "--parts", "4", "--max", "3k"}, input, output);
+    EXPECT_EQ(result.ExitStatus, ExitResult) << result.Err;
+    EXPECT_EQ(result.Out.rfind("Target 5k \xCE\xA9, stock, up to 4 resistors,", 0), 0U) << result.Out;
+}
+
 TEST_F(StockFile, a_bad_line_names_the_file_and_line) {
     const std::string path = Write("10k\n\n4k7 two\n");
     ScriptedLines input({});
