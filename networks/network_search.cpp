@@ -707,10 +707,11 @@ private:
     // implies looked up, then a walk outward. value(p) is the network's value with the pair's
     // value p (growing with p), wanted the pair's value that meets the target (Infinity when
     // none does: the values all lie below it), keep(y) whether the pair may follow R2.
+    // hint is the place of the look-up for the R2 before, -1 for none; the place is returned.
     template <class ValueOf, class Keep>
-    void LookUpPair(Topology kind, const PairTable& pairs, int i, int j, double wanted, ValueOf value,
-                    Keep keep) {
-        const int start = pairs.FirstNotBelow(wanted);
+    int LookUpPair(Topology kind, const PairTable& pairs, int i, int j, double wanted, int hint,
+                   ValueOf value, Keep keep) {
+        const int start = pairs.FirstNotBelow(wanted, hint);
         for (int y = start; y < pairs.Size(); ++y) {
             const double v = value(pairs.Value(y));
             if (!collector_.Admits(v)) {
@@ -731,6 +732,7 @@ private:
             if (keep(y))
                 Offer(kind, {i, j, pairs.First(y), pairs.Second(y)}, v);
         }
+        return start;
     }
 
     // R1 + (R2 ‖ Q) with Q a pair in parallel (R2 <= R3) or in series. R1 <= V <= T + L; the
@@ -740,13 +742,15 @@ private:
         for (int i = 0; i < Size() && V(i) <= target_ + collector_.Reach(); ++i) {
             const double a = V(i);
             const double rest = target_ - a;
+            // The pair wanted shrinks as R2 grows, less and less: most look-ups land near the last.
+            int place = -1;
             for (int j = LowerBound(0, Size(), rest - collector_.Reach()); j < Size(); ++j) {
                 const double b = V(j);
                 if (pairInParallel && b > 3 * (rest + collector_.Reach()))
                     break;
                 const double wanted = b > rest ? b * rest / (b - rest) : Infinity;
-                LookUpPair(
-                    kind, pairs, i, j, wanted, [a, b](double q) { return a + b * q / (b + q); },
+                place = LookUpPair(
+                    kind, pairs, i, j, wanted, place, [a, b](double q) { return a + b * q / (b + q); },
                     [&pairs, j, pairInParallel](int y) { return !pairInParallel || j <= pairs.First(y); });
             }
         }
@@ -761,12 +765,14 @@ private:
             const double high = target_ + collector_.Reach();
             const double sumHigh = a > high ? a * high / (a - high) : Infinity;
             const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            // The pair wanted shrinks by R2's steps: most look-ups land near the last.
+            int place = -1;
             for (int j = 0; j < Size(); ++j) {
                 const double b = V(j);
                 if (b >= sumHigh || (pairInSeries && 3 * b > sumHigh))
                     break;
-                LookUpPair(
-                    kind, pairs, i, j, sum - b,
+                place = LookUpPair(
+                    kind, pairs, i, j, sum - b, place,
                     [a, b](double q) {
                         const double u = b + q;
                         return a * u / (a + u);

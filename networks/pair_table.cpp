@@ -96,19 +96,19 @@ PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
         pairs_[at] = pair;
     }
 
-    // About two entries a bucket.
+    // Two to four entries a bucket on average.
     base_ = values_[0];
     const std::uint64_t span = values_[values_.size() - 1] - base_;
     shift_ = 0;
-    while ((span >> shift_) > values_.size() / 2)
+    while ((span >> shift_) > values_.size() / 4)
         ++shift_;
     buckets_.resize(static_cast<std::size_t>(span >> shift_) + 2);
-    e = 0;
-    for (std::size_t bucket = 0; bucket < buckets_.size(); ++bucket) {
-        while (e < values_.size() && ((values_[e] - base_) >> shift_) < bucket)
-            ++e;
-        buckets_[bucket] = static_cast<int>(e);
-    }
+    std::size_t next = 0; // the first bucket not yet given its first entry
+    for (e = 0; e < values_.size(); ++e)
+        for (const std::size_t bucket = (values_[e] - base_) >> shift_; next <= bucket;)
+            buckets_[next++] = static_cast<int>(e);
+    while (next < buckets_.size())
+        buckets_[next++] = static_cast<int>(values_.size());
 }
 
 int PairTable::FirstNotBelow(double x) const {
@@ -123,6 +123,29 @@ int PairTable::FirstNotBelow(double x) const {
     while (i < end && Value(i) < x)
         ++i;
     return i;
+}
+
+} // namespace ohmpair
+
+namespace ohmpair {
+
+int PairTable::FirstNotBelow(double x, int hint) const {
+    constexpr int Near = 8;
+    const int size = Size();
+    if (hint <= 0 || hint >= size || !(x == x))
+        return FirstNotBelow(x);
+    if (Value(hint - 1) < x) {
+        // At hint or above.
+        for (int i = hint, end = std::min(size, hint + Near); i < end; ++i)
+            if (Value(i) >= x)
+                return i;
+    } else {
+        // Below hint.
+        for (int i = hint - 1, end = std::max(0, hint - Near); i > end; --i)
+            if (Value(i - 1) < x)
+                return i;
+    }
+    return FirstNotBelow(x);
 }
 
 } // namespace ohmpair

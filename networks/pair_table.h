@@ -63,6 +63,9 @@ public:
     // The first entry whose value is not below x: a bucket of the value's top bits, then a
     // scan of a few entries.
     int FirstNotBelow(double x) const;
+    // The same, for an x whose place is likely near hint (the place of a look-up just before
+    // for a value close to x): a scan of a cache line around the hint, else the buckets.
+    int FirstNotBelow(double x, int hint) const;
 
 private:
     // The two buffers of the sort, kept as the table: no third copy of a large table.
