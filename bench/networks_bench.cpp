@@ -6,18 +6,19 @@
 //
 // The worst target is found first: a sweep of 2,000 targets (5 significant digits, spaced
 // evenly on a log scale from 1 Ω to 10 MΩ) over E192 with up to 3 resistors of every
-// topology, each target timed as the fastest of three searches, the slowest of them kept.
-// Four resistors sweep 200 targets the same way over E96 and E192, each the fastest of two
-// searches; the label gives the worst target and the sweep's mean.
+// topology, each target timed (processor time) as the fastest of three searches, the slowest
+// of them kept.
+// Four resistors sweep 200 targets the same way over E24, E96 and E192, each the fastest of
+// two searches; the label gives the worst target and the sweep's mean.
 #include "brute_force.h"
 #include "network_search.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct Sweep {
 };
 
 constexpr Sweep E192ThreeParts{Series::E192, 3, SweepTargets, 3};
+constexpr Sweep E24FourParts{Series::E24, 4, FourPartSweepTargets, 2};
 constexpr Sweep E96FourParts{Series::E96, 4, FourPartSweepTargets, 2};
 constexpr Sweep E192FourParts{Series::E192, 4, FourPartSweepTargets, 2};
 
@@ -69,6 +71,9 @@ struct SweepResult {
 
 SweepResult RunSweep(const Sweep& sweep) {
     const ValueSet set = SeriesValues(sweep.Values, {});
+    // One search first, so that the first target of the sweep does not pay alone for the
+    // memory the process takes from the system.
+    benchmark::DoNotOptimize(SearchBestNetworks(MakeRequest(sweep, "4321.5"), set));
     SweepResult result;
     double total = 0;
     const std::vector<std::string> targets = SweepTargetTexts(sweep.Targets);
@@ -76,10 +81,12 @@ SweepResult RunSweep(const Sweep& sweep) {
         const NetworkRequest request = MakeRequest(sweep, target);
         double fastest = 1e30;
         for (int run = 0; run < sweep.Runs; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+            // Processor time, not wall time: on a shared machine a search preempted half way
+            // would otherwise pass for the slowest.
+            const std::clock_t start = std::clock();
             benchmark::DoNotOptimize(SearchBestNetworks(request, set));
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest = std::min(fastest, took.count());
+            const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            fastest = std::min(fastest, took);
         }
         total += fastest;
         if (fastest > result.WorstSeconds) {
@@ -97,6 +104,10 @@ const SweepResult& SweepOf(const Sweep& sweep) {
     if (sweep.Parts == 3) {
         static const SweepResult threeParts = RunSweep(E192ThreeParts);
         return threeParts;
+    }
+    if (sweep.Values == Series::E24) {
+        static const SweepResult e24 = RunSweep(E24FourParts);
+        return e24;
     }
     if (sweep.Values == Series::E96) {
         static const SweepResult e96 = RunSweep(E96FourParts);
@@ -129,6 +140,21 @@ void BruteForceWorst(benchmark::State& state, const Sweep& sweep) {
     for (auto _ : state)
         benchmark::DoNotOptimize(testing_support::BruteForceBest(request, set));
     state.SetLabel("target " + result.Worst + " ohm");
+}
+
+// A target of many digits, which no network hits: every shape is searched to the end.
+void SearchAt(benchmark::State& state, const Sweep& sweep, const char* target) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const NetworkRequest request = MakeRequest(sweep, target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchBestNetworks(request, set));
+}
+
+void BruteForceAt(benchmark::State& state, const Sweep& sweep, const char* target) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const NetworkRequest request = MakeRequest(sweep, target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(testing_support::BruteForceBest(request, set));
 }
 
 void SearchSweep(benchmark::State& state, const Sweep& sweep) {
@@ -195,6 +221,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     using ohmpair::E192FourParts;
     using ohmpair::E192ThreeParts;
+    using ohmpair::E24FourParts;
     using ohmpair::E96FourParts;
     benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/worst_target", ohmpair::SearchWorst,
                                  E192ThreeParts)
@@ -206,18 +233,26 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/sweep_of_2001", ohmpair::SearchSweep,
                                  E192ThreeParts)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("NetworkSearch/E96_4parts/worst_target", ohmpair::SearchWorst, E96FourParts)
+    // The brute force of four resistors takes seconds over E24 and hours over E192 at a target
+    // inside the range (it grows with nearly the fourth power of the values), so the ratio is
+    // taken over E24.
+    benchmark::RegisterBenchmark("NetworkSearch/E24_4parts/worst_target", ohmpair::SearchWorst, E24FourParts)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BruteForce/E96_4parts/worst_target", ohmpair::BruteForceWorst, E96FourParts)
+    benchmark::RegisterBenchmark("BruteForce/E24_4parts/worst_target", ohmpair::BruteForceWorst, E24FourParts)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    benchmark::RegisterBenchmark("NetworkSearch/E24_4parts/target_98765.4321", ohmpair::SearchAt,
+                                 E24FourParts, "98765.4321")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BruteForce/E24_4parts/target_98765.4321", ohmpair::BruteForceAt,
+                                 E24FourParts, "98765.4321")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("NetworkSearch/E96_4parts/worst_target", ohmpair::SearchWorst, E96FourParts)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("NetworkSearch/E192_4parts/worst_target", ohmpair::SearchWorst,
                                  E192FourParts)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BruteForce/E192_4parts/worst_target", ohmpair::BruteForceWorst,
-                                 E192FourParts)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
     benchmark::RegisterBenchmark("CliBatch/E96_2parts/10000_targets", ohmpair::BatchThroughput)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,9 +17,13 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-// A network's double value is within a few units in the last place of the exact one (at
-// most four roundings); its distance to the double target, which is itself rounded once,
-// is therefore within 1e-15 (V + T). The bound used is ten times that.
+// A network's double value is within a few units in the last place of the exact one: every
+// operation is on positive values, so the relative errors only add, u = 2^-53 each. Three
+// resistors take at most four roundings; four resistors at most eleven (two pairs in
+// parallel, a b / (a + b) each, joined by x y / (x + y): 3 + 3 + 1 in the product, 3 + 3 + 1
+// in the sum, 1 in the quotient, counting each operand's error once). With the target's own
+// rounding and the subtraction the distance is within 14 u (V + T) < 1.6e-15 (V + T). The
+// bound used is six times that (ten times the three-resistor bound).
 constexpr double SlackFactor = 1e-14;
 
 // Indices into the value set, R1 first; places beyond the topology's resistors are unused.

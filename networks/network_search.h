@@ -1,12 +1,16 @@
-// The best networks of one to three resistors for a target resistance: the true optimum
+// The best networks of one to four resistors for a target resistance: the true optimum
 // over a value set, ranked in exact arithmetic.
 //
-// How it stays fast: the values sit in one sorted table. For every topology the search
-// fixes all resistors but one and finds the last by a binary search for the partner the
-// target implies (series: T - R, parallel: 1 / (1/T - 1/R)), then walks outward from it
-// while a network can still enter the list. The walks over the fixed resistors are bounded
-// by the same test (in R1 + R2 + R3 with R1 <= R2 <= R3 the largest lies between T/3 and T),
-// so most of the table is never visited.
+// How it stays fast: the values sit in one sorted table. For every topology of up to three
+// resistors the search fixes all resistors but one and finds the last by a binary search for
+// the partner the target implies (series: T - R, parallel: 1 / (1/T - 1/R)), then walks
+// outward from it while a network can still enter the list. The walks over the fixed
+// resistors are bounded by the same test (in R1 + R2 + R3 with R1 <= R2 <= R3 the largest
+// lies between T/3 and T), so most of the table is never visited. Four resistors meet in the
+// middle on sorted tables of every pair's sum and parallel value (pair_table.h): six shapes
+// are two pairs joined, swept with one pointer that only moves down the second table; the
+// other four are a resistor joined to a three-resistor network, where two resistors are
+// fixed and the last pair is looked up.
 //
 // How it stays exact: the walks compute in double, where a network's distance to the target
 // is known to within a bound far above the rounding error. A network is kept while its

@@ -47,13 +47,18 @@ void RadixSortKeys(Words& entries, Words& other) {
 } // namespace
 
 Words::Words(std::size_t size) : size_(size) {
-    constexpr std::size_t Huge = std::size_t{2} << 20;
-    const std::size_t bytes = (size * sizeof(std::uint64_t) + Huge - 1) / Huge * Huge;
-    void* memory = std::aligned_alloc(Huge, std::max(bytes, Huge));
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    constexpr std::size_t Align = std::size_t{2} << 20; // a huge page
+#else
+    constexpr std::size_t Align = 64; // a cache line
+#endif
+    // aligned_alloc wants a whole number of alignments.
+    const std::size_t bytes = std::max(Align, (size * sizeof(std::uint64_t) + Align - 1) / Align * Align);
+    void* memory = std::aligned_alloc(Align, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    madvise(memory, std::max(bytes, Huge), MADV_HUGEPAGE);
+    madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
     data_.reset(static_cast<std::uint64_t*>(memory));
 }
