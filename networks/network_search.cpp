@@ -606,18 +606,33 @@ private:
         return parallels_;
     }
 
+    // Which pair a two-pair network lists first, if the two entries form one in canonical form.
+    enum class PairOrder { Skip, XFirst, YFirst };
+
     // Two pairs X = (R1, R2) from xs and Y = (R3, R4) from ys joined in series or in parallel.
     // The value grows with both, so as X grows the Y that meets the target shrinks: one
     // pointer moves down ys over the whole sweep, and from it a walk goes outward while a
-    // network can still enter the list. keep(x, y) says whether the two entries form the
-    // network in its canonical form; xHigh bounds X where the shape puts the smaller pair
-    // first.
-    template <class Keep>
+    // network can still enter the list. order(x, y) says how the two entries form the network
+    // in its canonical form. xHigh bounds X where the shape lets the smaller pair come first;
+    // sameTable (xs and ys one table) visits each two entries once, the smaller place as X.
+    template <class Order>
     void JoinPairs(Topology kind, const PairTable& xs, const PairTable& ys, bool series, double xHigh,
-                   Keep keep) {
+                   bool sameTable, Order order) {
         if (xs.Size() == 0 || ys.Size() == 0)
             return;
         const auto valueOf = [series](double x, double y) { return series ? x + y : x * y / (x + y); };
+        const auto offer = [&](int x, int y, double v) {
+            switch (order(x, y)) {
+            case PairOrder::Skip:
+                break;
+            case PairOrder::XFirst:
+                Offer(kind, {xs.First(x), xs.Second(x), ys.First(y), ys.Second(y)}, v);
+                break;
+            case PairOrder::YFirst:
+                Offer(kind, {ys.First(y), ys.Second(y), xs.First(x), xs.Second(x)}, v);
+                break;
+            }
+        };
         const double reach = collector_.Reach();
         // Series: X <= V <= T + L and X >= T - L - the largest Y. Parallel: X >= V >= T - L.
         const double yLargest = ys.Value(ys.Size() - 1);
@@ -639,26 +654,24 @@ private:
             else
                 while (pointer > 0 && ys.Value(pointer - 1) >= wanted)
                     --pointer;
-            const Places xPlaces{xs.First(x), xs.Second(x), 0, 0};
-            for (int y = pointer; y < ys.Size(); ++y) {
+            const int yLow = sameTable ? x : 0;
+            for (int y = std::max(pointer, yLow); y < ys.Size(); ++y) {
                 const double v = valueOf(xv, ys.Value(y));
                 if (!collector_.Admits(v)) {
                     if (v >= target_)
                         break;
                     continue;
                 }
-                if (keep(x, y))
-                    Offer(kind, {xPlaces[0], xPlaces[1], ys.First(y), ys.Second(y)}, v);
+                offer(x, y, v);
             }
-            for (int y = pointer; y-- > 0;) {
+            for (int y = pointer; y-- > yLow;) {
                 const double v = valueOf(xv, ys.Value(y));
                 if (!collector_.Admits(v)) {
                     if (v <= target_)
                         break;
                     continue;
                 }
-                if (keep(x, y))
-                    Offer(kind, {xPlaces[0], xPlaces[1], ys.First(y), ys.Second(y)}, v);
+                offer(x, y, v);
             }
             if (wanted == Infinity)
                 pointer = -1;
@@ -668,39 +681,43 @@ private:
     // R1 + R2 + R3 + R4 as (R1 + R2) + (R3 + R4) with R2 <= R3: the first pair is the smaller.
     void Series4() {
         const PairTable& s = Sums();
-        JoinPairs(Topology::Series4, s, s, true, (target_ + collector_.Reach()) / 2,
-                  [&s](int x, int y) { return s.Second(x) <= s.First(y); });
+        JoinPairs(
+            Topology::Series4, s, s, true, (target_ + collector_.Reach()) / 2, true,
+            [&s](int x, int y) { return s.Second(x) <= s.First(y) ? PairOrder::XFirst : PairOrder::Skip; });
     }
 
     // R1 ‖ R2 ‖ R3 ‖ R4 as (R1 ‖ R2) ‖ (R3 ‖ R4) with R2 <= R3: the first pair is the smaller,
     // at most twice the value.
     void Parallel4() {
         const PairTable& p = Parallels();
-        JoinPairs(Topology::Parallel4, p, p, false, 2 * (target_ + collector_.Reach()),
-                  [&p](int x, int y) { return p.Second(x) <= p.First(y); });
+        JoinPairs(
+            Topology::Parallel4, p, p, false, 2 * (target_ + collector_.Reach()), true,
+            [&p](int x, int y) { return p.Second(x) <= p.First(y) ? PairOrder::XFirst : PairOrder::Skip; });
     }
 
     void Series2Parallel() {
-        JoinPairs(Topology::Series2Parallel, Sums(), Parallels(), true, Infinity,
-                  [](int, int) { return true; });
+        JoinPairs(Topology::Series2Parallel, Sums(), Parallels(), true, Infinity, false,
+                  [](int, int) { return PairOrder::XFirst; });
     }
 
     void Parallel2Series() {
-        JoinPairs(Topology::Parallel2Series, Parallels(), Sums(), false, Infinity,
-                  [](int, int) { return true; });
+        JoinPairs(Topology::Parallel2Series, Parallels(), Sums(), false, Infinity, false,
+                  [](int, int) { return PairOrder::XFirst; });
     }
 
-    // (R1 ‖ R2) + (R3 ‖ R4) and (R1 + R2) ‖ (R3 + R4) with (R1, R2) <= (R3, R4) in order.
+    // (R1 ‖ R2) + (R3 ‖ R4) and (R1 + R2) ‖ (R3 + R4) with (R1, R2) <= (R3, R4) in order. Each
+    // two entries are visited once, the smaller value X: X <= V / 2 in series, X <= 2 V in
+    // parallel; the pair that comes first in order is listed first.
     void ParallelPairs() {
         const PairTable& p = Parallels();
-        JoinPairs(Topology::ParallelPairs, p, p, true, Infinity,
-                  [&p](int x, int y) { return InOrder(p, x, y); });
+        JoinPairs(Topology::ParallelPairs, p, p, true, (target_ + collector_.Reach()) / 2, true,
+                  [&p](int x, int y) { return InOrder(p, x, y) ? PairOrder::XFirst : PairOrder::YFirst; });
     }
 
     void SeriesPairs() {
         const PairTable& s = Sums();
-        JoinPairs(Topology::SeriesPairs, s, s, false, Infinity,
-                  [&s](int x, int y) { return InOrder(s, x, y); });
+        JoinPairs(Topology::SeriesPairs, s, s, false, 2 * (target_ + collector_.Reach()), true,
+                  [&s](int x, int y) { return InOrder(s, x, y) ? PairOrder::XFirst : PairOrder::YFirst; });
     }
 
     static bool InOrder(const PairTable& t, int x, int y) {

@@ -3,6 +3,7 @@
 // values, midpoints between two network values) and for the cases people reported.
 #include "brute_force.h"
 #include "network_search.h"
+#include "network_shape.h"
 #include "network_text.h"
 
 #include "row_name.h"
@@ -133,6 +134,7 @@ TEST_P(Differential, ranks_like_the_brute_force) {
             ASSERT_EQ(NetworkText(found[r].Net), NetworkText(expected[r]))
                 << "target " << target << " rank " << r + 1;
             ASSERT_EQ(found[r].Net.Kind, expected[r].Kind) << "target " << target << " rank " << r + 1;
+            ASSERT_TRUE(InCanonicalOrder(found[r].Net)) << "target " << target << " rank " << r + 1;
         }
         ++compared;
     }

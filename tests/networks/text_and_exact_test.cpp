@@ -1,6 +1,7 @@
 // Texts of resistors and networks, exact fractions, and the exact arithmetic behind them:
 // the nearest double of a fraction, lowest terms, shortest round-trip numbers.
 #include "exact_number.h"
+#include "network_shape.h"
 #include "network_text.h"
 #include "shortest_text.h"
 
@@ -134,6 +135,42 @@ TEST_P(ShapeTextRows, name_text_and_exact_value_follow_the_shape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, ShapeTextRows, testing::ValuesIn(ShapeTexts), RowName{});
+
+struct CanonicalRow {
+    const char* name;
+    Topology kind;
+    std::array<MicroOhms, 4> resistors;
+    bool canonical;
+    friend void PrintTo(const CanonicalRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// Which places of a shape are interchangeable, as the shape table says.
+const CanonicalRow Canonicals[] = {
+    {"series4_ascending", Topology::Series4, {K, K, 2 * K, 3 * K}, true},
+    {"series4_out_of_order", Topology::Series4, {K, 3 * K, 2 * K, 3 * K}, false},
+    {"series2_parallel_pairs_each_ascending", Topology::Series2Parallel, {2 * K, 3 * K, K, 4 * K}, true},
+    {"series2_parallel_sub_pair_descending", Topology::Series2Parallel, {K, 2 * K, 4 * K, 3 * K}, false},
+    {"parallel_pairs_in_order", Topology::ParallelPairs, {K, 4 * K, 2 * K, 3 * K}, true},
+    {"parallel_pairs_second_pair_first", Topology::ParallelPairs, {2 * K, 3 * K, K, 4 * K}, false},
+    {"series_pairs_equal_first_then_second", Topology::SeriesPairs, {K, 3 * K, K, 2 * K}, false},
+    {"series_parallel3_r1_free", Topology::SeriesParallel3, {9 * K, K, 2 * K, 3 * K}, true},
+    {"series_parallel3_inner_out_of_order", Topology::SeriesParallel3, {K, 3 * K, 2 * K, 4 * K}, false},
+    {"series_parallel_series_r1_r2_free", Topology::SeriesParallelSeries, {9 * K, K, 2 * K, 3 * K}, true},
+    {"parallel_series_parallel_last_pair_descending",
+     Topology::ParallelSeriesParallel,
+     {K, K, 3 * K, 2 * K},
+     false},
+    {"series_parallel_three_resistors", Topology::SeriesParallel, {9 * K, K, 2 * K, 0}, true},
+};
+
+class CanonicalRows : public testing::TestWithParam<CanonicalRow> {};
+
+TEST_P(CanonicalRows, follow_the_interchangeable_places) {
+    const CanonicalRow& row = GetParam();
+    EXPECT_EQ(InCanonicalOrder(Network{row.kind, row.resistors}), row.canonical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, CanonicalRows, testing::ValuesIn(Canonicals), RowName{});
 
 struct ExactTextRow {
     const char* name;
