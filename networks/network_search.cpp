@@ -176,6 +176,8 @@ class Search {
 public:
     Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
         : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
+        for (const NetworkShape& shape : AllShapes())
+            partsOf_[static_cast<std::size_t>(shape.Kind)] = shape.Parts;
         if (request.MaxParts >= 3)
             places_ = PlaceIndex(set.Values);
         const bool any = request.Topologies == TopologyFilter::Any;
@@ -255,7 +257,7 @@ private:
 
     // A network uses no value more often than its count.
     bool Allowed(Topology kind, const Places& index) const {
-        const int parts = PartCount(kind);
+        const int parts = partsOf_[static_cast<std::size_t>(kind)];
         for (int p = 0; p < parts; ++p) {
             const int count = set_.Counts[static_cast<std::size_t>(index[static_cast<std::size_t>(p)])];
             if (count == Unlimited)
@@ -814,8 +816,9 @@ private:
     double target_;
     Collector collector_;
     PlaceIndex places_;
-    PairTable sums_;      // built on first use by a four-resistor shape
-    PairTable parallels_; // likewise
+    std::array<int, 32> partsOf_{}; // PartCount by topology, for the inner loops
+    PairTable sums_;                // built on first use by a four-resistor shape
+    PairTable parallels_;           // likewise
 };
 
 Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
@@ -900,10 +903,9 @@ ExactKey MakeKey(const Network& network, const Target& target) {
     return key;
 }
 
-// Ties of distance: fewer resistors, the topology's order, then the resistors in order.
+// Ties of distance: fewer resistors, the topology's order, then the resistors in order. The
+// topologies are listed by their number of resistors, so their order covers the first rule.
 bool TieOrder(const Network& a, const Network& b) {
-    if (PartCount(a.Kind) != PartCount(b.Kind))
-        return PartCount(a.Kind) < PartCount(b.Kind);
     if (a.Kind != b.Kind)
         return a.Kind < b.Kind;
     return a.Resistors < b.Resistors;
@@ -1025,9 +1027,37 @@ double ApproxValue(const ShapePart& part, const Network& network) {
 // A value in the product for a sensitivity, named by the part it belongs to so that a part's
 // value in the numerator cancels against the same part's in the denominator.
 struct Factor {
-    const ShapePart* Part;
-    double Value;
+    const ShapePart* Part = nullptr;
+    double Value = 0;
 };
+
+// The factors of one side of a sensitivity: at most the resistor or V and two for each of
+// three joins on the way down.
+struct Factors {
+    std::array<Factor, 8> Items;
+    std::size_t Size = 0;
+    void Push(Factor factor) { Items[Size++] = factor; }
+};
+
+// The product of the factors not cancelled, resistor first, then V, then the joins from the
+// top.
+double Product(const Factors& factors, const std::array<bool, 8>& cancelled, const ShapePart& leaf,
+               const ShapePart& root) {
+    const auto rank = [&leaf, &root](const Factor& f) {
+        return f.Part == &leaf ? 0 : (f.Part == &root ? 1 : 2);
+    };
+    double product = 1;
+    bool first = true;
+    for (int wanted = 0; wanted < 3; ++wanted) {
+        for (std::size_t f = 0; f < factors.Size; ++f) {
+            if (cancelled[f] || rank(factors.Items[f]) != wanted)
+                continue;
+            product = first ? factors.Items[f].Value : product * factors.Items[f].Value;
+            first = false;
+        }
+    }
+    return product;
+}
 
 // Walks down to every resistor. s_i = (R_i / V) times, for every parallel join on the way,
 // (V_join / V_member)^2 (a series join passes dV/dmember = 1). Factors that cancel are left
@@ -1035,39 +1065,29 @@ struct Factor {
 // s = a / V in series, V / a in parallel, P^2 / (b V) for b inside a parallel pair P and
 // b V / S^2 for b inside a series pair S.
 void CollectSensitivities(const ShapePart& part, const Network& network, const ShapePart& root, double v,
-                          std::vector<Factor>& numerator, std::vector<Factor>& denominator,
-                          std::array<double, 4>& s) {
+                          Factors& numerator, Factors& denominator, std::array<double, 4>& s) {
     if (part.What == ShapePart::Join::Resistor) {
-        std::vector<Factor> top = {
-            {&part, static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)])}};
-        top.insert(top.end(), numerator.begin(), numerator.end());
-        std::vector<Factor> bottom = {{&root, v}};
-        bottom.insert(bottom.end(), denominator.begin(), denominator.end());
-        for (auto t = top.begin(); t != top.end();) {
-            const auto same = std::find_if(bottom.begin(), bottom.end(),
-                                           [&t](const Factor& b) { return b.Part == t->Part; });
-            if (same == bottom.end()) {
-                ++t;
-                continue;
+        Factors top;
+        top.Push({&part, static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)])});
+        for (std::size_t f = 0; f < numerator.Size; ++f)
+            top.Push(numerator.Items[f]);
+        Factors bottom;
+        bottom.Push({&root, v});
+        for (std::size_t f = 0; f < denominator.Size; ++f)
+            bottom.Push(denominator.Items[f]);
+        std::array<bool, 8> topCancelled{};
+        std::array<bool, 8> bottomCancelled{};
+        for (std::size_t t = 0; t < top.Size; ++t) {
+            for (std::size_t b = 0; b < bottom.Size; ++b) {
+                if (!bottomCancelled[b] && bottom.Items[b].Part == top.Items[t].Part) {
+                    bottomCancelled[b] = true;
+                    topCancelled[t] = true;
+                    break;
+                }
             }
-            bottom.erase(same);
-            t = top.erase(t);
         }
-        const auto order = [&part, &root](const Factor& a, const Factor& b) {
-            const auto rank = [&part, &root](const Factor& f) {
-                return f.Part == &part ? 0 : (f.Part == &root ? 1 : 2);
-            };
-            return rank(a) < rank(b);
-        };
-        std::stable_sort(top.begin(), top.end(), order);
-        std::stable_sort(bottom.begin(), bottom.end(), order);
-        const auto product = [](const std::vector<Factor>& factors) {
-            double p = factors.empty() ? 1.0 : factors[0].Value;
-            for (std::size_t f = 1; f < factors.size(); ++f)
-                p *= factors[f].Value;
-            return p;
-        };
-        s[static_cast<std::size_t>(part.Place)] = product(top) / product(bottom);
+        s[static_cast<std::size_t>(part.Place)] =
+            Product(top, topCancelled, part, root) / Product(bottom, bottomCancelled, part, root);
         return;
     }
     const bool parallel = part.What == ShapePart::Join::Parallel;
@@ -1075,15 +1095,15 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
     for (const ShapePart& member : part.Parts) {
         if (parallel) {
             const double memberValue = ApproxValue(member, network);
-            numerator.push_back({&part, joinValue});
-            numerator.push_back({&part, joinValue});
-            denominator.push_back({&member, memberValue});
-            denominator.push_back({&member, memberValue});
+            numerator.Push({&part, joinValue});
+            numerator.Push({&part, joinValue});
+            denominator.Push({&member, memberValue});
+            denominator.Push({&member, memberValue});
         }
         CollectSensitivities(member, network, root, v, numerator, denominator, s);
         if (parallel) {
-            numerator.resize(numerator.size() - 2);
-            denominator.resize(denominator.size() - 2);
+            numerator.Size -= 2;
+            denominator.Size -= 2;
         }
     }
 }
@@ -1093,8 +1113,8 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
 std::array<double, 4> Sensitivities(const Network& network, double v) {
     const ShapePart& root = ShapeOf(network.Kind).Tree;
     std::array<double, 4> s{};
-    std::vector<Factor> numerator;
-    std::vector<Factor> denominator;
+    Factors numerator;
+    Factors denominator;
     CollectSensitivities(root, network, root, v, numerator, denominator, s);
     return s;
 }
