@@ -6,16 +6,19 @@
 //
 // The worst target is found first: a sweep of 2,000 targets (5 significant digits, spaced
 // evenly on a log scale from 1 Ω to 10 MΩ) over E192 with up to 3 resistors of every
-// topology, each target timed as the fastest of three searches, the slowest of them kept.
+// topology, each target timed (processor time) as the fastest of three searches, the slowest
+// of them kept.
+// Four resistors sweep 200 targets the same way over E24, E96 and E192, each the fastest of
+// two searches; the label gives the worst target and the sweep's mean.
 #include "brute_force.h"
 #include "network_search.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,72 +28,141 @@ namespace {
 
 constexpr int SweepTargets = 2000;
 
-NetworkRequest E192Request(const std::string& target) {
+constexpr int FourPartSweepTargets = 200;
+
+// What a benchmark searches: a series over 1 Ω to 10 MΩ, up to parts resistors, and how
+// its worst target is found.
+struct Sweep {
+    Series Values;
+    int Parts;
+    int Targets; // in the sweep
+    int Runs;    // per target, the fastest kept
+};
+
+constexpr Sweep E192ThreeParts{Series::E192, 3, SweepTargets, 3};
+constexpr Sweep E24FourParts{Series::E24, 4, FourPartSweepTargets, 2};
+constexpr Sweep E96FourParts{Series::E96, 4, FourPartSweepTargets, 2};
+constexpr Sweep E192FourParts{Series::E192, 4, FourPartSweepTargets, 2};
+
+NetworkRequest MakeRequest(const Sweep& sweep, const std::string& target) {
     NetworkRequest request;
     request.Target = ReadExactValue(target, Quantity::Resistance).Value;
-    request.MaxParts = 3;
+    request.MaxParts = sweep.Parts;
     request.Top = 5;
-    request.Tolerance = SeriesTolerance(Series::E192);
+    request.Tolerance = SeriesTolerance(sweep.Values);
     return request;
 }
 
-std::vector<std::string> SweepTargetTexts() {
+std::vector<std::string> SweepTargetTexts(int count) {
     std::vector<std::string> targets;
-    for (int i = 0; i <= SweepTargets; ++i) {
+    for (int i = 0; i <= count; ++i) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.5g", std::pow(10.0, 7.0 * i / SweepTargets));
+        std::snprintf(text, sizeof text, "%.5g", std::pow(10.0, 7.0 * i / count));
         targets.emplace_back(text);
     }
     return targets;
 }
 
-std::string FindWorstTarget(const ValueSet& set) {
-    std::string worst;
-    double slowest = 0;
-    for (const std::string& target : SweepTargetTexts()) {
-        const NetworkRequest request = E192Request(target);
+struct SweepResult {
+    std::string Worst;
+    double WorstSeconds = 0;
+    double MeanSeconds = 0;
+};
+
+SweepResult RunSweep(const Sweep& sweep) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    // One search first, so that the first target of the sweep does not pay alone for the
+    // memory the process takes from the system.
+    benchmark::DoNotOptimize(SearchBestNetworks(MakeRequest(sweep, "4321.5"), set));
+    SweepResult result;
+    double total = 0;
+    const std::vector<std::string> targets = SweepTargetTexts(sweep.Targets);
+    for (const std::string& target : targets) {
+        const NetworkRequest request = MakeRequest(sweep, target);
         double fastest = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+        for (int run = 0; run < sweep.Runs; ++run) {
+            // Processor time, not wall time: on a shared machine a search preempted half way
+            // would otherwise pass for the slowest.
+            const std::clock_t start = std::clock();
             benchmark::DoNotOptimize(SearchBestNetworks(request, set));
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest = std::min(fastest, took.count());
+            const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            fastest = std::min(fastest, took);
         }
-        if (fastest > slowest) {
-            slowest = fastest;
-            worst = target;
+        total += fastest;
+        if (fastest > result.WorstSeconds) {
+            result.WorstSeconds = fastest;
+            result.Worst = target;
         }
     }
-    return worst;
+    result.MeanSeconds = total / static_cast<double>(targets.size());
+    return result;
 }
 
-// Found once, on first use, so that a run of the other benchmarks alone does not pay for it.
-const std::string& WorstTarget(const ValueSet& set) {
-    static const std::string worst = FindWorstTarget(set);
-    return worst;
+// Each sweep runs once, on first use, so that a run of the other benchmarks alone does not
+// pay for it.
+const SweepResult& SweepOf(const Sweep& sweep) {
+    if (sweep.Parts == 3) {
+        static const SweepResult threeParts = RunSweep(E192ThreeParts);
+        return threeParts;
+    }
+    if (sweep.Values == Series::E24) {
+        static const SweepResult e24 = RunSweep(E24FourParts);
+        return e24;
+    }
+    if (sweep.Values == Series::E96) {
+        static const SweepResult e96 = RunSweep(E96FourParts);
+        return e96;
+    }
+    static const SweepResult e192 = RunSweep(E192FourParts);
+    return e192;
 }
 
-void SearchWorst(benchmark::State& state, const ValueSet& set) {
-    const std::string& target = WorstTarget(set);
-    const NetworkRequest request = E192Request(target);
+std::string Label(const SweepResult& sweep) {
+    char text[160];
+    std::snprintf(text, sizeof text, "target %s ohm; sweep worst %.3f ms, mean %.3f ms", sweep.Worst.c_str(),
+                  sweep.WorstSeconds * 1e3, sweep.MeanSeconds * 1e3);
+    return text;
+}
+
+void SearchWorst(benchmark::State& state, const Sweep& sweep) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const SweepResult& result = SweepOf(sweep);
+    const NetworkRequest request = MakeRequest(sweep, result.Worst);
     for (auto _ : state)
         benchmark::DoNotOptimize(SearchBestNetworks(request, set));
-    state.SetLabel("target " + target + " ohm");
+    state.SetLabel(Label(result));
 }
 
-void BruteForceWorst(benchmark::State& state, const ValueSet& set) {
-    const std::string& target = WorstTarget(set);
-    const NetworkRequest request = E192Request(target);
+void BruteForceWorst(benchmark::State& state, const Sweep& sweep) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const SweepResult& result = SweepOf(sweep);
+    const NetworkRequest request = MakeRequest(sweep, result.Worst);
     for (auto _ : state)
         benchmark::DoNotOptimize(testing_support::BruteForceBest(request, set));
-    state.SetLabel("target " + target + " ohm");
+    state.SetLabel("target " + result.Worst + " ohm");
 }
 
-void SearchSweep(benchmark::State& state, const ValueSet& set) {
-    const std::vector<std::string> targets = SweepTargetTexts();
+// A target of many digits, which no network hits: every shape is searched to the end.
+void SearchAt(benchmark::State& state, const Sweep& sweep, const char* target) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const NetworkRequest request = MakeRequest(sweep, target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchBestNetworks(request, set));
+}
+
+void BruteForceAt(benchmark::State& state, const Sweep& sweep, const char* target) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const NetworkRequest request = MakeRequest(sweep, target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(testing_support::BruteForceBest(request, set));
+}
+
+void SearchSweep(benchmark::State& state, const Sweep& sweep) {
+    const ValueSet set = SeriesValues(sweep.Values, {});
+    const std::vector<std::string> targets = SweepTargetTexts(sweep.Targets);
     std::vector<NetworkRequest> requests;
     for (const std::string& target : targets)
-        requests.push_back(E192Request(target));
+        requests.push_back(MakeRequest(sweep, target));
     for (auto _ : state)
         for (const NetworkRequest& request : requests)
             benchmark::DoNotOptimize(SearchBestNetworks(request, set));
@@ -155,13 +227,39 @@ void BatchThroughput(benchmark::State& state, std::vector<std::string_view> argu
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const ohmpair::ValueSet e192 = ohmpair::SeriesValues(ohmpair::Series::E192, {});
-    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/worst_target", ohmpair::SearchWorst, e192)
+    using ohmpair::E192FourParts;
+    using ohmpair::E192ThreeParts;
+    using ohmpair::E24FourParts;
+    using ohmpair::E96FourParts;
+    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/worst_target", ohmpair::SearchWorst,
+                                 E192ThreeParts)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BruteForce/E192_3parts/worst_target", ohmpair::BruteForceWorst, e192)
+    benchmark::RegisterBenchmark("BruteForce/E192_3parts/worst_target", ohmpair::BruteForceWorst,
+                                 E192ThreeParts)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/sweep_of_2001", ohmpair::SearchSweep, e192)
+    benchmark::RegisterBenchmark("NetworkSearch/E192_3parts/sweep_of_2001", ohmpair::SearchSweep,
+                                 E192ThreeParts)
+        ->Unit(benchmark::kMillisecond);
+    // The brute force of four resistors takes seconds over E24 and hours over E192 at a target
+    // inside the range (it grows with nearly the fourth power of the values), so the ratio is
+    // taken over E24.
+    benchmark::RegisterBenchmark("NetworkSearch/E24_4parts/worst_target", ohmpair::SearchWorst, E24FourParts)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BruteForce/E24_4parts/worst_target", ohmpair::BruteForceWorst, E24FourParts)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("NetworkSearch/E24_4parts/target_98765.4321", ohmpair::SearchAt,
+                                 E24FourParts, "98765.4321")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BruteForce/E24_4parts/target_98765.4321", ohmpair::BruteForceAt,
+                                 E24FourParts, "98765.4321")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("NetworkSearch/E96_4parts/worst_target", ohmpair::SearchWorst, E96FourParts)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("NetworkSearch/E192_4parts/worst_target", ohmpair::SearchWorst,
+                                 E192FourParts)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "CliBatch/E96_2parts/10000_targets", ohmpair::BatchThroughput,

@@ -99,9 +99,9 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
         } else if (IsValueOption(name) || name == "--list-values") {
             ReadValueOption(name, value, request, error);
         } else if (name == "--parts") {
-            const auto parts = ReadWhole(value, 1, 3);
+            const auto parts = ReadWhole(value, 1, 4);
             if (!parts)
-                return Cat({"--parts ", Quoted(value), " is not 1, 2 or 3"});
+                return Cat({"--parts ", Quoted(value), " is not 1, 2, 3 or 4"});
             request.Parts = static_cast<int>(*parts);
         } else if (value == "any") {
             request.Topologies = TopologyFilter::Any;
@@ -268,13 +268,16 @@ std::string BestUsageText() {
     std::string text =
         "Usage:\n"
         "  ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
-        "                   [--design FILE]... [--exclude V,...] [--parts 1|2|3]\n"
-        "                   [--topology any|series|parallel] [--min R] [--max R] [--top N]\n"
-        "                   [--tolerance T] [--json]\n"
+        "                   [--design FILE]... [--exclude V,...] [--parts 1|2|3|4]
+"
+        "                   [--topology any|series|parallel] [--min R] [--max R] [--top N]
+"
+        "                   [--tolerance T] [--json]
+"
         "  ohmpair-cli best --batch [same options] < targets\n"
         "  ohmpair-cli best --design FILE... --list-values [--min R] [--max R] [--exclude V,...]\n"
         "\n"
-        "Lists the networks of one to three standard resistors whose value comes closest\n"
+        "Lists the networks of one to four standard resistors whose value comes closest\n"
         "to TARGET: the global optimum over the whole value set, ranked in exact arithmetic.\n"
         "TARGET lies from 1 \xC2\xB5%O to 1 P%O (1e-6 to 1e15).\n"
         "  --series S     the value series (default E24), 1 %O to 10 M%O unless --min/--max say\n"
@@ -288,7 +291,8 @@ std::string BestUsageText() {
         "                 searching, one a line: VALUE<tab># REFERENCES<tab>FILE, a stock file\n"
         "                 that --stock reads\n"
         "  --exclude V,.. values not to use\n"
-        "  --parts N      up to N resistors (default 2)\n"
+        "  --parts N      up to N resistors, 1 to 4 (default 2); four take a set of at most\n"
+        "                 2200 values\n"
         "  --topology T   any (default; mixed networks too), series or parallel\n"
         "  --min R --max R  the range of values, both ends included (10 m%O to 1 G%O)\n"
         "  --top N        how many networks to list (default 5, at most 1000)\n"

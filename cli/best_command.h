@@ -1,7 +1,7 @@
-// ohmpair-cli best: the best networks of one to three standard resistors for a target, from
+// ohmpair-cli best: the best networks of one to four standard resistors for a target, from
 // the exact search in networks/.
 //   ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]
-//                    [--exclude V,...] [--parts 1|2|3] [--topology any|series|parallel]
+//                    [--exclude V,...] [--parts 1|2|3|4] [--topology any|series|parallel]
 //                    [--min R] [--max R] [--top N] [--tolerance T] [--json]
 //   ohmpair-cli best --batch [same options] < targets
 // The command line is read into a BestRequest; the caller reads the stock file and hands its

@@ -6,6 +6,7 @@
 #include "quoted.h"
 #include "report.h"
 #include "solve_command.h"
+#include "table_text.h"
 #include "version.h"
 
 namespace ohmpair::cli {
@@ -37,6 +38,10 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
         return failure;
     if (request.ListValues)
         return ListDesignValues(*values);
+    if (request.Parts == 4 && values->Set.Values.size() > MostValuesForFourParts)
+        return Refuse(Cat({"ohmpair-cli: --parts 4 takes at most ", std::to_string(MostValuesForFourParts),
+                           " values; the set has ", std::to_string(values->Set.Values.size()),
+                           " (narrow it with --min and --max)"}));
     const BestSetup setup = MakeBestSetup(request, std::move(*values));
 
     RunResult result;

@@ -17,7 +17,7 @@ command-line companion, ohmpair-cli, which gives the same answers to scripts
 as plain rows or JSON.
 
 Ohmpair Finder, ohmpair-finder, is a second window for the best network of
-one to three resistors and the best voltage divider, from any E series or a
+one to four resistors and the best voltage divider, from any E series or a
 stock list, updated as you type.")
 set(CPACK_PACKAGE_VERSION "${OHMPAIR_VERSION_TEXT}")
 set(CPACK_GENERATOR DEB)

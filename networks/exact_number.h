@@ -2,11 +2,12 @@
 // place (no heap), and the few operations on fractions the searches need: ordering, the
 // nearest double, lowest terms as text.
 //
-// Sizes: a value is at most 10^15 µΩ (50 bits); the value of a three-resistor network is a
-// fraction of at most 150 bits over 102; a target has at most 60 significant digits and,
-// as the search holds it, lies inside the networks' range, so it is at most 266 bits over
-// 213. The largest product formed, a cross-multiplied distance, stays below 800 bits, and
-// the exact text of a typed value within the double range below 1300. Capacity covers both.
+// Sizes: a value is at most 10^15 µΩ (50 bits); the value of a four-resistor network is a
+// fraction of at most 200 bits over 152 (three resistors: 150 over 102); a target has at
+// most 60 significant digits and, as the search holds it, lies inside the networks' range,
+// so it is at most 266 bits over 213. The largest product formed, a cross-multiplied
+// distance, stays below 1000 bits, and the exact text of a typed value within the double
+// range below 1300. Capacity covers both.
 #pragma once
 
 #include <array>

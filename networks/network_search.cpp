@@ -2,6 +2,7 @@
 
 #include "double_bits.h"
 #include "network_shape.h"
+#include "pair_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,13 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-// A network's double value is within a few units in the last place of the exact one (at
-// most four roundings); its distance to the double target, which is itself rounded once,
-// is therefore within 1e-15 (V + T). The bound used is ten times that.
+// A network's double value is within a few units in the last place of the exact one: every
+// operation is on positive values, so the relative errors only add, u = 2^-53 each. Three
+// resistors take at most four roundings; four resistors at most eleven (two pairs in
+// parallel, a b / (a + b) each, joined by x y / (x + y): 3 + 3 + 1 in the product, 3 + 3 + 1
+// in the sum, 1 in the quotient, counting each operand's error once). With the target's own
+// rounding and the subtraction the distance is within 14 u (V + T) < 1.6e-15 (V + T). The
+// bound used is six times that (ten times the three-resistor bound).
 constexpr double SlackFactor = 1e-14;
 
 // Indices into the value set, R1 first; places beyond the topology's resistors are unused.
@@ -171,13 +176,16 @@ class Search {
 public:
     Search(const NetworkRequest& request, const ValueSet& set, double target, bool wholeTarget)
         : set_(set), target_(target), collector_(request.Top, target, wholeTarget) {
+        for (const NetworkShape& shape : AllShapes())
+            partsOf_[static_cast<std::size_t>(shape.Kind)] = shape.Parts;
         if (request.MaxParts >= 3)
             places_ = PlaceIndex(set.Values);
         const bool any = request.Topologies == TopologyFilter::Any;
         const bool series = any || request.Topologies == TopologyFilter::Series;
         const bool parallel = any || request.Topologies == TopologyFilter::Parallel;
         // The tie order of topologies, so the list fills with the networks that win ties.
-        const std::array<std::pair<bool, void (Search::*)()>, 7> walks = {{
+        const bool four = request.MaxParts >= 4;
+        const std::array<std::pair<bool, void (Search::*)()>, 17> walks = {{
             {true, &Search::Single},
             {request.MaxParts >= 2 && series, &Search::SeriesPair},
             {request.MaxParts >= 2 && parallel, &Search::ParallelPair},
@@ -185,6 +193,16 @@ public:
             {request.MaxParts >= 3 && parallel, &Search::Parallel3},
             {request.MaxParts >= 3 && any, &Search::SeriesParallel},
             {request.MaxParts >= 3 && any, &Search::ParallelSeries},
+            {four && series, &Search::Series4},
+            {four && parallel, &Search::Parallel4},
+            {four && any, &Search::Series2Parallel},
+            {four && any, &Search::Parallel2Series},
+            {four && any, &Search::ParallelPairs},
+            {four && any, &Search::SeriesPairs},
+            {four && any, &Search::SeriesParallel3},
+            {four && any, &Search::ParallelSeries3},
+            {four && any, &Search::SeriesParallelSeries},
+            {four && any, &Search::ParallelSeriesParallel},
         }};
         for (const auto& [wanted, walk] : walks)
             if (wanted && !collector_.Full())
@@ -239,7 +257,7 @@ private:
 
     // A network uses no value more often than its count.
     bool Allowed(Topology kind, const Places& index) const {
-        const int parts = PartCount(kind);
+        const int parts = partsOf_[static_cast<std::size_t>(kind)];
         for (int p = 0; p < parts; ++p) {
             const int count = set_.Counts[static_cast<std::size_t>(index[static_cast<std::size_t>(p)])];
             if (count == Unlimited)
@@ -576,10 +594,231 @@ private:
         }
     }
 
+    // ---- Four resistors --------------------------------------------------------------------
+
+    const PairTable& Sums() {
+        if (sums_.Size() == 0)
+            sums_ = PairTable(set_.Values, PairJoin::Series);
+        return sums_;
+    }
+
+    const PairTable& Parallels() {
+        if (parallels_.Size() == 0)
+            parallels_ = PairTable(set_.Values, PairJoin::Parallel);
+        return parallels_;
+    }
+
+    // Which pair a two-pair network lists first, if the two entries form one in canonical form.
+    enum class PairOrder { Skip, XFirst, YFirst };
+
+    // Two pairs X = (R1, R2) from xs and Y = (R3, R4) from ys joined in series or in parallel.
+    // The value grows with both, so as X grows the Y that meets the target shrinks: one
+    // pointer moves down ys over the whole sweep, and from it a walk goes outward while a
+    // network can still enter the list. order(x, y) says how the two entries form the network
+    // in its canonical form. xHigh bounds X where the shape lets the smaller pair come first;
+    // sameTable (xs and ys one table) visits each two entries once, the smaller place as X.
+    template <class Order>
+    void JoinPairs(Topology kind, const PairTable& xs, const PairTable& ys, bool series, double xHigh,
+                   bool sameTable, Order order) {
+        if (xs.Size() == 0 || ys.Size() == 0)
+            return;
+        const auto valueOf = [series](double x, double y) { return series ? x + y : x * y / (x + y); };
+        const auto offer = [&](int x, int y, double v) {
+            switch (order(x, y)) {
+            case PairOrder::Skip:
+                break;
+            case PairOrder::XFirst:
+                Offer(kind, {xs.First(x), xs.Second(x), ys.First(y), ys.Second(y)}, v);
+                break;
+            case PairOrder::YFirst:
+                Offer(kind, {ys.First(y), ys.Second(y), xs.First(x), xs.Second(x)}, v);
+                break;
+            }
+        };
+        const double reach = collector_.Reach();
+        // Series: X <= V <= T + L and X >= T - L - the largest Y. Parallel: X >= V >= T - L.
+        const double yLargest = ys.Value(ys.Size() - 1);
+        const double xLow = series ? target_ - reach - yLargest : target_ - reach;
+        int x = xs.FirstNotBelow(xLow);
+        int pointer = -1;
+        for (; x < xs.Size(); ++x) {
+            const double xv = xs.Value(x);
+            const double reachNow = collector_.Reach();
+            if (xv > xHigh || (series && xv > target_ + reachNow))
+                break;
+            double wanted = 0;
+            if (series)
+                wanted = target_ - xv;
+            else
+                wanted = xv > target_ ? xv * target_ / (xv - target_) : Infinity;
+            if (pointer < 0 || wanted == Infinity)
+                pointer = ys.FirstNotBelow(wanted);
+            else
+                while (pointer > 0 && ys.Value(pointer - 1) >= wanted)
+                    --pointer;
+            const int yLow = sameTable ? x : 0;
+            for (int y = std::max(pointer, yLow); y < ys.Size(); ++y) {
+                const double v = valueOf(xv, ys.Value(y));
+                if (!collector_.Admits(v)) {
+                    if (v >= target_)
+                        break;
+                    continue;
+                }
+                offer(x, y, v);
+            }
+            for (int y = pointer; y-- > yLow;) {
+                const double v = valueOf(xv, ys.Value(y));
+                if (!collector_.Admits(v)) {
+                    if (v <= target_)
+                        break;
+                    continue;
+                }
+                offer(x, y, v);
+            }
+            if (wanted == Infinity)
+                pointer = -1;
+        }
+    }
+
+    // R1 + R2 + R3 + R4 as (R1 + R2) + (R3 + R4) with R2 <= R3: the first pair is the smaller.
+    void Series4() {
+        const PairTable& s = Sums();
+        JoinPairs(
+            Topology::Series4, s, s, true, (target_ + collector_.Reach()) / 2, true,
+            [&s](int x, int y) { return s.Second(x) <= s.First(y) ? PairOrder::XFirst : PairOrder::Skip; });
+    }
+
+    // R1 ‖ R2 ‖ R3 ‖ R4 as (R1 ‖ R2) ‖ (R3 ‖ R4) with R2 <= R3: the first pair is the smaller,
+    // at most twice the value.
+    void Parallel4() {
+        const PairTable& p = Parallels();
+        JoinPairs(
+            Topology::Parallel4, p, p, false, 2 * (target_ + collector_.Reach()), true,
+            [&p](int x, int y) { return p.Second(x) <= p.First(y) ? PairOrder::XFirst : PairOrder::Skip; });
+    }
+
+    void Series2Parallel() {
+        JoinPairs(Topology::Series2Parallel, Sums(), Parallels(), true, Infinity, false,
+                  [](int, int) { return PairOrder::XFirst; });
+    }
+
+    void Parallel2Series() {
+        JoinPairs(Topology::Parallel2Series, Parallels(), Sums(), false, Infinity, false,
+                  [](int, int) { return PairOrder::XFirst; });
+    }
+
+    // (R1 ‖ R2) + (R3 ‖ R4) and (R1 + R2) ‖ (R3 + R4) with (R1, R2) <= (R3, R4) in order. Each
+    // two entries are visited once, the smaller value X: X <= V / 2 in series, X <= 2 V in
+    // parallel; the pair that comes first in order is listed first.
+    void ParallelPairs() {
+        const PairTable& p = Parallels();
+        JoinPairs(Topology::ParallelPairs, p, p, true, (target_ + collector_.Reach()) / 2, true,
+                  [&p](int x, int y) { return InOrder(p, x, y) ? PairOrder::XFirst : PairOrder::YFirst; });
+    }
+
+    void SeriesPairs() {
+        const PairTable& s = Sums();
+        JoinPairs(Topology::SeriesPairs, s, s, false, 2 * (target_ + collector_.Reach()), true,
+                  [&s](int x, int y) { return InOrder(s, x, y) ? PairOrder::XFirst : PairOrder::YFirst; });
+    }
+
+    static bool InOrder(const PairTable& t, int x, int y) {
+        return t.First(x) != t.First(y) ? t.First(x) < t.First(y) : t.Second(x) <= t.Second(y);
+    }
+
+    // R1 joined to R2 joined to a pair from the table: R1 and R2 fixed, the pair the target
+    // implies looked up, then a walk outward. value(p) is the network's value with the pair's
+    // value p (growing with p), wanted the pair's value that meets the target (Infinity when
+    // none does: the values all lie below it), keep(y) whether the pair may follow R2.
+    // hint is the place of the look-up for the R2 before, -1 for none; the place is returned.
+    template <class ValueOf, class Keep>
+    int LookUpPair(Topology kind, const PairTable& pairs, int i, int j, double wanted, int hint,
+                   ValueOf value, Keep keep) {
+        const int start = pairs.FirstNotBelow(wanted, hint);
+        for (int y = start; y < pairs.Size(); ++y) {
+            const double v = value(pairs.Value(y));
+            if (!collector_.Admits(v)) {
+                if (v >= target_)
+                    break;
+                continue;
+            }
+            if (keep(y))
+                Offer(kind, {i, j, pairs.First(y), pairs.Second(y)}, v);
+        }
+        for (int y = start; y-- > 0;) {
+            const double v = value(pairs.Value(y));
+            if (!collector_.Admits(v)) {
+                if (v <= target_)
+                    break;
+                continue;
+            }
+            if (keep(y))
+                Offer(kind, {i, j, pairs.First(y), pairs.Second(y)}, v);
+        }
+        return start;
+    }
+
+    // R1 + (R2 ‖ Q) with Q a pair in parallel (R2 <= R3) or in series. R1 <= V <= T + L; the
+    // rest W = T - R1 must come from R2 ‖ Q < R2, so R2 > W - L; with R2 <= R3 <= R4 in
+    // parallel, R2 ‖ Q >= R2 / 3, so R2 <= 3 (W + L).
+    void SeriesThenParallel(Topology kind, const PairTable& pairs, bool pairInParallel) {
+        for (int i = 0; i < Size() && V(i) <= target_ + collector_.Reach(); ++i) {
+            const double a = V(i);
+            const double rest = target_ - a;
+            // The pair wanted shrinks as R2 grows, less and less: most look-ups land near the last.
+            int place = -1;
+            for (int j = LowerBound(0, Size(), rest - collector_.Reach()); j < Size(); ++j) {
+                const double b = V(j);
+                if (pairInParallel && b > 3 * (rest + collector_.Reach()))
+                    break;
+                const double wanted = b > rest ? b * rest / (b - rest) : Infinity;
+                place = LookUpPair(
+                    kind, pairs, i, j, wanted, place, [a, b](double q) { return a + b * q / (b + q); },
+                    [&pairs, j, pairInParallel](int y) { return !pairInParallel || j <= pairs.First(y); });
+            }
+        }
+    }
+
+    // R1 ‖ (R2 + Q) with Q a pair in series (R2 <= R3) or in parallel. R1 >= V >= T - L; the
+    // sum U = R2 + Q must make R1 ‖ U = T, so R2 < U; with R2 <= R3 <= R4 in series,
+    // U >= 3 R2. The highest U that can still enter is R1 (T + L) / (R1 - (T + L)).
+    void ParallelThenSeries(Topology kind, const PairTable& pairs, bool pairInSeries) {
+        for (int i = LowerBound(0, Size(), target_ - collector_.Reach()); i < Size(); ++i) {
+            const double a = V(i);
+            const double high = target_ + collector_.Reach();
+            const double sumHigh = a > high ? a * high / (a - high) : Infinity;
+            const double sum = a > target_ ? a * target_ / (a - target_) : Infinity;
+            // The pair wanted shrinks by R2's steps: most look-ups land near the last.
+            int place = -1;
+            for (int j = 0; j < Size(); ++j) {
+                const double b = V(j);
+                if (b >= sumHigh || (pairInSeries && 3 * b > sumHigh))
+                    break;
+                place = LookUpPair(
+                    kind, pairs, i, j, sum - b, place,
+                    [a, b](double q) {
+                        const double u = b + q;
+                        return a * u / (a + u);
+                    },
+                    [&pairs, j, pairInSeries](int y) { return !pairInSeries || j <= pairs.First(y); });
+            }
+        }
+    }
+
+    void SeriesParallel3() { SeriesThenParallel(Topology::SeriesParallel3, Parallels(), true); }
+    void ParallelSeries3() { ParallelThenSeries(Topology::ParallelSeries3, Sums(), true); }
+    void SeriesParallelSeries() { SeriesThenParallel(Topology::SeriesParallelSeries, Sums(), false); }
+    void ParallelSeriesParallel() {
+        ParallelThenSeries(Topology::ParallelSeriesParallel, Parallels(), false);
+    }
+
     const ValueSet& set_;
     double target_;
     Collector collector_;
     PlaceIndex places_;
+    std::array<int, 32> partsOf_{}; // PartCount by topology, for the inner loops
+    PairTable sums_;                // built on first use by a four-resistor shape
+    PairTable parallels_;           // likewise
 };
 
 Network ToNetwork(const Candidate& candidate, const ValueSet& set) {
@@ -664,10 +903,9 @@ ExactKey MakeKey(const Network& network, const Target& target) {
     return key;
 }
 
-// Ties of distance: fewer resistors, the topology's order, then the resistors in order.
+// Ties of distance: fewer resistors, the topology's order, then the resistors in order. The
+// topologies are listed by their number of resistors, so their order covers the first rule.
 bool TieOrder(const Network& a, const Network& b) {
-    if (PartCount(a.Kind) != PartCount(b.Kind))
-        return PartCount(a.Kind) < PartCount(b.Kind);
     if (a.Kind != b.Kind)
         return a.Kind < b.Kind;
     return a.Resistors < b.Resistors;
@@ -789,9 +1027,37 @@ double ApproxValue(const ShapePart& part, const Network& network) {
 // A value in the product for a sensitivity, named by the part it belongs to so that a part's
 // value in the numerator cancels against the same part's in the denominator.
 struct Factor {
-    const ShapePart* Part;
-    double Value;
+    const ShapePart* Part = nullptr;
+    double Value = 0;
 };
+
+// The factors of one side of a sensitivity: at most the resistor or V and two for each of
+// three joins on the way down.
+struct Factors {
+    std::array<Factor, 8> Items;
+    std::size_t Size = 0;
+    void Push(Factor factor) { Items[Size++] = factor; }
+};
+
+// The product of the factors not cancelled, resistor first, then V, then the joins from the
+// top.
+double Product(const Factors& factors, const std::array<bool, 8>& cancelled, const ShapePart& leaf,
+               const ShapePart& root) {
+    const auto rank = [&leaf, &root](const Factor& f) {
+        return f.Part == &leaf ? 0 : (f.Part == &root ? 1 : 2);
+    };
+    double product = 1;
+    bool first = true;
+    for (int wanted = 0; wanted < 3; ++wanted) {
+        for (std::size_t f = 0; f < factors.Size; ++f) {
+            if (cancelled[f] || rank(factors.Items[f]) != wanted)
+                continue;
+            product = first ? factors.Items[f].Value : product * factors.Items[f].Value;
+            first = false;
+        }
+    }
+    return product;
+}
 
 // Walks down to every resistor. s_i = (R_i / V) times, for every parallel join on the way,
 // (V_join / V_member)^2 (a series join passes dV/dmember = 1). Factors that cancel are left
@@ -799,39 +1065,29 @@ struct Factor {
 // s = a / V in series, V / a in parallel, P^2 / (b V) for b inside a parallel pair P and
 // b V / S^2 for b inside a series pair S.
 void CollectSensitivities(const ShapePart& part, const Network& network, const ShapePart& root, double v,
-                          std::vector<Factor>& numerator, std::vector<Factor>& denominator,
-                          std::array<double, 4>& s) {
+                          Factors& numerator, Factors& denominator, std::array<double, 4>& s) {
     if (part.What == ShapePart::Join::Resistor) {
-        std::vector<Factor> top = {
-            {&part, static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)])}};
-        top.insert(top.end(), numerator.begin(), numerator.end());
-        std::vector<Factor> bottom = {{&root, v}};
-        bottom.insert(bottom.end(), denominator.begin(), denominator.end());
-        for (auto t = top.begin(); t != top.end();) {
-            const auto same = std::find_if(bottom.begin(), bottom.end(),
-                                           [&t](const Factor& b) { return b.Part == t->Part; });
-            if (same == bottom.end()) {
-                ++t;
-                continue;
+        Factors top;
+        top.Push({&part, static_cast<double>(network.Resistors[static_cast<std::size_t>(part.Place)])});
+        for (std::size_t f = 0; f < numerator.Size; ++f)
+            top.Push(numerator.Items[f]);
+        Factors bottom;
+        bottom.Push({&root, v});
+        for (std::size_t f = 0; f < denominator.Size; ++f)
+            bottom.Push(denominator.Items[f]);
+        std::array<bool, 8> topCancelled{};
+        std::array<bool, 8> bottomCancelled{};
+        for (std::size_t t = 0; t < top.Size; ++t) {
+            for (std::size_t b = 0; b < bottom.Size; ++b) {
+                if (!bottomCancelled[b] && bottom.Items[b].Part == top.Items[t].Part) {
+                    bottomCancelled[b] = true;
+                    topCancelled[t] = true;
+                    break;
+                }
             }
-            bottom.erase(same);
-            t = top.erase(t);
         }
-        const auto order = [&part, &root](const Factor& a, const Factor& b) {
-            const auto rank = [&part, &root](const Factor& f) {
-                return f.Part == &part ? 0 : (f.Part == &root ? 1 : 2);
-            };
-            return rank(a) < rank(b);
-        };
-        std::stable_sort(top.begin(), top.end(), order);
-        std::stable_sort(bottom.begin(), bottom.end(), order);
-        const auto product = [](const std::vector<Factor>& factors) {
-            double p = factors.empty() ? 1.0 : factors[0].Value;
-            for (std::size_t f = 1; f < factors.size(); ++f)
-                p *= factors[f].Value;
-            return p;
-        };
-        s[static_cast<std::size_t>(part.Place)] = product(top) / product(bottom);
+        s[static_cast<std::size_t>(part.Place)] =
+            Product(top, topCancelled, part, root) / Product(bottom, bottomCancelled, part, root);
         return;
     }
     const bool parallel = part.What == ShapePart::Join::Parallel;
@@ -839,15 +1095,15 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
     for (const ShapePart& member : part.Parts) {
         if (parallel) {
             const double memberValue = ApproxValue(member, network);
-            numerator.push_back({&part, joinValue});
-            numerator.push_back({&part, joinValue});
-            denominator.push_back({&member, memberValue});
-            denominator.push_back({&member, memberValue});
+            numerator.Push({&part, joinValue});
+            numerator.Push({&part, joinValue});
+            denominator.Push({&member, memberValue});
+            denominator.Push({&member, memberValue});
         }
         CollectSensitivities(member, network, root, v, numerator, denominator, s);
         if (parallel) {
-            numerator.resize(numerator.size() - 2);
-            denominator.resize(denominator.size() - 2);
+            numerator.Size -= 2;
+            denominator.Size -= 2;
         }
     }
 }
@@ -857,8 +1113,8 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
 std::array<double, 4> Sensitivities(const Network& network, double v) {
     const ShapePart& root = ShapeOf(network.Kind).Tree;
     std::array<double, 4> s{};
-    std::vector<Factor> numerator;
-    std::vector<Factor> denominator;
+    Factors numerator;
+    Factors denominator;
     CollectSensitivities(root, network, root, v, numerator, denominator, s);
     return s;
 }
@@ -927,8 +1183,8 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
                                request.Tolerance.Exponent >= -400 &&
                                request.Tolerance.Digits.size() <= MaxSignificantDigits;
-    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 3 ||
-        request.Top == 0)
+    if (set.Values.empty() || !targetFits || !toleranceFits || request.MaxParts < 1 || request.MaxParts > 4 ||
+        (request.MaxParts == 4 && set.Values.size() > MostValuesForFourParts) || request.Top == 0)
         return results;
 
     const Target target = SearchTarget(request, set);

@@ -1,12 +1,16 @@
-// The best networks of one to three resistors for a target resistance: the true optimum
+// The best networks of one to four resistors for a target resistance: the true optimum
 // over a value set, ranked in exact arithmetic.
 //
-// How it stays fast: the values sit in one sorted table. For every topology the search
-// fixes all resistors but one and finds the last by a binary search for the partner the
-// target implies (series: T - R, parallel: 1 / (1/T - 1/R)), then walks outward from it
-// while a network can still enter the list. The walks over the fixed resistors are bounded
-// by the same test (in R1 + R2 + R3 with R1 <= R2 <= R3 the largest lies between T/3 and T),
-// so most of the table is never visited.
+// How it stays fast: the values sit in one sorted table. For every topology of up to three
+// resistors the search fixes all resistors but one and finds the last by a binary search for
+// the partner the target implies (series: T - R, parallel: 1 / (1/T - 1/R)), then walks
+// outward from it while a network can still enter the list. The walks over the fixed
+// resistors are bounded by the same test (in R1 + R2 + R3 with R1 <= R2 <= R3 the largest
+// lies between T/3 and T), so most of the table is never visited. Four resistors meet in the
+// middle on sorted tables of every pair's sum and parallel value (pair_table.h): six shapes
+// are two pairs joined, swept with one pointer that only moves down the second table; the
+// other four are a resistor joined to a three-resistor network, where two resistors are
+// fixed and the last pair is looked up.
 //
 // How it stays exact: the walks compute in double, where a network's distance to the target
 // is known to within a bound far above the rounding error. A network is kept while its
@@ -47,6 +51,11 @@ enum class Topology {
     ParallelSeriesParallel, // R1 ‖ (R2 + (R3 ‖ R4))
 };
 
+// Four resistors are searched through tables of every pair of values (pair_table.h); their
+// size grows with the square of the values, 25 MB for the 1345 values of E192 over 1 Ω to
+// 10 MΩ. A set of more values is refused for four resistors.
+inline constexpr std::size_t MostValuesForFourParts = 2200;
+
 // Which networks a search considers. A single value counts under each; mixed networks only
 // under Any.
 enum class TopologyFilter { Any, Series, Parallel };
@@ -80,7 +89,7 @@ struct NetworkResult {
 
 struct NetworkRequest {
     ExactDecimal Target; // ohms; the search answers nothing unless it is positive
-    int MaxParts = 2;    // 1, 2 or 3
+    int MaxParts = 2;    // 1 to 4
     TopologyFilter Topologies = TopologyFilter::Any;
     std::size_t Top = 5;    // how many networks to list
     ExactDecimal Tolerance; // every resistor's tolerance as a fraction: 0.05 for 5 %
@@ -90,7 +99,8 @@ struct NetworkRequest {
 // resistors, then Topology order, then the resistors compared in order, smaller first. A
 // network uses no value more often than its count. Empty when the set is empty, the target
 // is not a positive value within the double range, the tolerance not in [0, 1), either has
-// more than MaxSignificantDigits digits, MaxParts is not 1 to 3 or Top is 0.
+// more than MaxSignificantDigits digits, MaxParts is not 1 to 4 or Top is 0, or when four
+// resistors are asked of more than MostValuesForFourParts values.
 std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set);
 
 } // namespace ohmpair

@@ -29,7 +29,8 @@ struct NetworkShape {
 };
 
 const NetworkShape& ShapeOf(Topology kind);
-const std::vector<NetworkShape>& AllShapes(); // every topology, in tie order
+// Every topology, in tie order, which lists them by their number of resistors.
+const std::vector<NetworkShape>& AllShapes();
 
 // Whether the resistors stand in the shape's canonical order (every network is listed in that
 // form only).

@@ -108,7 +108,7 @@ const RefusedRow Refused[] = {
     {"two_targets", {"1k", "2k"}, "unexpected argument '2k'"},
     {"unknown_series", {"1k", "--series", "E5"}, "series 'E5' is not one of"},
     {"series_and_stock", {"1k", "--series", "E12", "--stock", "x.txt"}, "exclude each other"},
-    {"four_parts", {"1k", "--parts", "4"}, "--parts '4' is not 1, 2 or 3"},
+    {"five_parts", {"1k", "--parts", "5"}, "--parts '5' is not 1, 2, 3 or 4"},
     {"unknown_topology", {"1k", "--topology", "mixed"}, "--topology 'mixed'"},
     {"top_zero", {"1k", "--top", "0"}, "--top '0'"},
     {"top_beyond_limit", {"1k", "--top", "1001"}, "--top '1001'"},
@@ -218,6 +218,24 @@ TEST_F(StockFile, one_piece_on_hand_makes_no_pair_of_it) {
     EXPECT_NE(result.Out.find("\"network\":\"22k \xE2\x80\x96 22k\""), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("\"series\":\"stock\""), std::string::npos);
     EXPECT_NE(result.Out.find("\"tolerance\":0.01"), std::string::npos);
+}
+
+TEST_F(StockFile, four_parts_refuse_a_stock_too_large_for_the_pair_tables) {
+    std::string text;
+    for (int ohms = 1000; ohms < 1000 + 2201; ++ohms)
+        text += std::to_string(ohms) + "\n";
+    const std::string path = Write(text);
+    ScriptedLines input({});
+    RecordedWrites output;
+    RunResult result = RunWith({"5k", "--stock", path, "--parts", "4"}, input, output);
+    EXPECT_EQ(result.ExitStatus, ExitRefused);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err,
+              "ohmpair-cli: --parts 4 takes at most 2200 values; the set has 2201 (narrow it with "
+              "--min and --max)\n");
+    result = RunWith({"5k", "--stock", path, "--parts", "4", "--max", "3k"}, input, output);
+    EXPECT_EQ(result.ExitStatus, ExitResult) << result.Err;
+    EXPECT_EQ(result.Out.rfind("Target 5k \xCE\xA9, stock, up to 4 resistors,", 0), 0U) << result.Out;
 }
 
 TEST_F(StockFile, a_bad_line_names_the_file_and_line) {

@@ -124,29 +124,63 @@ private:
     std::string pending_; // read from stdout, not yet handed out
 };
 
+struct SchemaRow {
+    const char* parts;
+    const char* topologies; // the names a result may carry
+    const char* moreResistors;
+};
+
+const SchemaRow SchemaRows[] = {
+    {"3", "single|series|parallel|series3|parallel3|series-parallel|parallel-series", "{0,2}"},
+    {"4",
+     "single|series|parallel|series3|parallel3|series-parallel|parallel-series|series4|parallel4|series2-"
+     "parallel|"
+     "parallel2-series|parallel-pairs|series-pairs|series-parallel3|parallel-series3|series-parallel-series|"
+     "parallel-series-parallel",
+     "{0,3}"},
+};
+
 TEST(BestProgram, json_follows_the_schema) {
-    CliProcess cli({"best", "1234.567", "--parts", "3", "--top", "20", "--json"});
+    for (const SchemaRow& row : SchemaRows) {
+        CliProcess cli({"best", "1234.567", "--parts", row.parts, "--top", "20", "--json"});
+        std::string out;
+        std::string err;
+        EXPECT_EQ(cli.Finish(out, err), 0);
+        EXPECT_EQ(err, "");
+        const std::string number = R"re(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)re";
+        const std::string fraction = R"re("[1-9][0-9]*(/[1-9][0-9]*)?")re";
+        const std::string topology = std::string("\"(") + row.topologies + ")\"";
+        const std::string result = R"re(\{"rank":[1-9][0-9]*,"topology":)re" + topology +
+                                   R"re(,"resistors":\[)re" + number + "(," + number + ")" +
+                                   row.moreResistors + R"re(\],"network":"[^"\\]+","value":)re" + number +
+                                   R"re(,"value_exact":)re" + fraction + R"re(,"error_percent":)re" + number +
+                                   R"re(,"worst_case":\[)re" + number + "," + number +
+                                   R"re(\],"spread_percent":)re" + number + R"re(\})re";
+        const std::regex schema(
+            R"re(\{"target":"1234\.567","target_exact":"1234567/1000","series":"E24","parts":)re" +
+            std::string(row.parts) + R"re(,"topology":"any","tolerance":0\.05,"results":\[)re" + result +
+            "(," + result + R"re()*\]\}\n)re");
+        EXPECT_TRUE(std::regex_match(out, schema)) << out;
+        // Twenty results, ranked 1 to 20.
+        EXPECT_NE(out.find("{\"rank\":20,"), std::string::npos);
+        EXPECT_EQ(out.find("{\"rank\":21,"), std::string::npos);
+    }
+}
+
+// The E3 kit of 100 Ω to 100 kΩ hits 750 Ω only with four resistors.
+TEST(BestProgram, json_of_a_four_resistor_network) {
+    CliProcess cli({"best", "750", "--series", "E3", "--min", "100", "--max", "100k", "--parts", "4",
+                    "--json", "--top", "1"});
     std::string out;
     std::string err;
     EXPECT_EQ(cli.Finish(out, err), 0);
-    EXPECT_EQ(err, "");
-    const std::string number = R"re(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)re";
-    const std::string fraction = R"re("[1-9][0-9]*(/[1-9][0-9]*)?")re";
-    const std::string topology =
-        R"re("(single|series|parallel|series3|parallel3|series-parallel|parallel-series)")re";
-    const std::string result =
-        R"re(\{"rank":[1-9][0-9]*,"topology":)re" + topology + R"re(,"resistors":\[)re" + number + "(," +
-        number + R"re(){0,2}\],"network":"[^"\\]+","value":)re" + number + R"re(,"value_exact":)re" +
-        fraction + R"re(,"error_percent":)re" + number + R"re(,"worst_case":\[)re" + number + "," + number +
-        R"re(\],"spread_percent":)re" + number + R"re(\})re";
-    const std::regex schema(
-        R"re(\{"target":"1234\.567","target_exact":"1234567/1000","series":"E24","parts":3,)re"
-        R"re("topology":"any","tolerance":0\.05,"results":\[)re" +
-        result + "(," + result + R"re()*\]\}\n)re");
-    EXPECT_TRUE(std::regex_match(out, schema)) << out;
-    // Twenty results, ranked 1 to 20.
-    EXPECT_NE(out.find("{\"rank\":20,"), std::string::npos);
-    EXPECT_EQ(out.find("{\"rank\":21,"), std::string::npos);
+    EXPECT_EQ(
+        out,
+        "{\"target\":\"750\",\"target_exact\":\"750\",\"series\":\"E3\",\"parts\":4,\"topology\":"
+        "\"any\",\"tolerance\":0.4,\"results\":[{\"rank\":1,\"topology\":\"parallel-series3\","
+        "\"resistors\":[1000,1000,1000,1000],\"network\":\"1k \xE2\x80\x96 (1k + 1k + 1k)\",\"value\":750,"
+        "\"value_exact\":\"750\",\"error_percent\":0,\"worst_case\":[450,1050],\"spread_percent\":"
+        "30.550504633038933}]}\n");
 }
 
 TEST(BestProgram, json_of_the_published_example) {

@@ -64,7 +64,7 @@ cases=(
     "ohmpair-cli pair 12|"
     "ohmpair-cli best 4321 --series E1|E12 E192"
     "ohmpair-cli best 4321 --series |E12 E192 E24 E3 E48 E6 E96"
-    "ohmpair-cli best 4321 --parts |1 2 3"
+    "ohmpair-cli best 4321 --parts |1 2 3 4"
     "ohmpair-cli best 4321 --topology |any parallel series"
     "ohmpair-cli best --batch --tolerance |0.5% 1% 10% 2% 20% 40% 5%"
     "ohmpair-cli best 4321 --stock |reserve.txt resistors.txt"

@@ -133,10 +133,13 @@ bool Wanted(const NetworkShape& shape, const NetworkRequest& request) {
     return shape.Tree.What == join;
 }
 
-// Calls visit(network, value) for every network the request allows, value in double. The
-// value grows with every resistor, so the last place stops once it lies beyond stop(value).
-template <class Visit, class Beyond>
-void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit visit, Beyond beyond) {
+// Calls visit(network, value) for every network the request allows whose value may lie
+// within reach: the value grows with every resistor, so the places stop growing once
+// beyond(value) holds of the lowest value they can still give, and skip ahead while
+// below(value) holds of the highest.
+template <class Visit, class Beyond, class Below>
+void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit visit, Beyond beyond,
+                    Below below) {
     const std::size_t n = set.Values.size();
     for (const NetworkShape& shape : AllShapes()) {
         if (!Wanted(shape, request))
@@ -149,18 +152,38 @@ void ForEachNetwork(const NetworkRequest& request, const ValueSet& set, Visit vi
         std::array<std::size_t, 4> index{};
         Network network{shape.Kind, {}};
         std::array<double, 4> r{};
-        const auto fill = [&](auto& self, std::size_t place) -> void {
-            // The first places of two members in order are in order.
+        // The lowest index each place may take once the places before it are set.
+        const auto firstOf = [&](std::size_t place) {
             std::size_t first = 0;
             for (const Ordered& order : orders)
                 if (order.Later[0] == place)
                     first = std::max(first, index[order.Earlier[0]]);
-            for (std::size_t i = first; i < n; ++i) {
+            return first;
+        };
+        // The value with the places after place at their lowest or their highest: every network
+        // that begins with the places set so far lies between the two.
+        const auto bound = [&](std::size_t place, bool highest) {
+            const std::array<std::size_t, 4> saved = index;
+            for (std::size_t later = place + 1; later < parts; ++later) {
+                index[later] = highest ? n - 1 : firstOf(later);
+                r[later] = static_cast<double>(set.Values[index[later]]);
+            }
+            const double value = Evaluate(program, r);
+            index = saved;
+            return value;
+        };
+        const auto fill = [&](auto& self, std::size_t place) -> void {
+            for (std::size_t i = firstOf(place); i < n; ++i) {
                 index[place] = i;
                 network.Resistors[place] = set.Values[i];
                 r[place] = static_cast<double>(set.Values[i]);
                 if (place + 1 < parts) {
-                    self(self, place + 1);
+                    // The value grows with every resistor: once the lowest is beyond the
+                    // target, so is everything with a larger value here.
+                    if (beyond(bound(place, false)))
+                        break;
+                    if (!below(bound(place, true)))
+                        self(self, place + 1);
                     continue;
                 }
                 const double value = Evaluate(program, r);
@@ -206,6 +229,7 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
         return distance + 1e-9 * (distance + approxTarget);
     };
     const auto beyond = [&cut, approxTarget](double value) { return value - approxTarget > cut; };
+    const auto below = [&cut, approxTarget](double value) { return approxTarget - value > cut; };
     ForEachNetwork(
         request, set,
         [&](const Network& network, double value) {
@@ -221,7 +245,7 @@ std::vector<Network> BruteForceBest(const NetworkRequest& request, const ValueSe
             if (kept.size() > 2 * request.Top + 4096)
                 std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
         },
-        beyond);
+        beyond, below);
     std::erase_if(kept, [cut](const auto& entry) { return entry.first > cut; });
 
     struct Ranked {

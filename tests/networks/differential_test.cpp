@@ -3,6 +3,7 @@
 // values, midpoints between two network values) and for the cases people reported.
 #include "brute_force.h"
 #include "network_search.h"
+#include "network_shape.h"
 #include "network_text.h"
 
 #include "row_name.h"
@@ -44,6 +45,16 @@ const DifferentialRow Configurations[] = {
     {"e192_two_parts_full_range", Series::E192, Ohm, 10'000'000 * Ohm, 2, TopologyFilter::Any, 120, false},
     {"e12_stock_with_counts", Series::E12, 10'000, 1'000'000 * Ohm, 3, TopologyFilter::Any, 80, true},
     // Ten values within a hundredth of their size: many to a place the search looks up at once.
+    {"e3_four_parts_full_range", Series::E3, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 120, false},
+    {"e6_four_parts_full_range", Series::E6, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 24, false},
+    {"e12_four_parts_full_range", Series::E12, Ohm, 10'000'000 * Ohm, 4, TopologyFilter::Any, 4, false},
+    {"e24_four_parts", Series::E24, 100 * Ohm, 10'000 * Ohm, 4, TopologyFilter::Any, 16, false},
+    {"e24_four_parts_series_only", Series::E24, 10 * Ohm, 100'000 * Ohm, 4, TopologyFilter::Series, 16,
+     false},
+    {"e24_four_parts_parallel_only", Series::E24, 10 * Ohm, 100'000 * Ohm, 4, TopologyFilter::Parallel, 16,
+     false},
+    {"e6_stock_with_counts_four_parts", Series::E6, 10'000, 1'000'000 * Ohm, 4, TopologyFilter::Any, 24,
+     true},
     {"dense_stock_three_parts", Series::E12, 100 * Ohm, 104 * Ohm, 3, TopologyFilter::Any, 12, false,
      Ohm / 10},
 };
@@ -123,6 +134,7 @@ TEST_P(Differential, ranks_like_the_brute_force) {
             ASSERT_EQ(NetworkText(found[r].Net), NetworkText(expected[r]))
                 << "target " << target << " rank " << r + 1;
             ASSERT_EQ(found[r].Net.Kind, expected[r].Kind) << "target " << target << " rank " << r + 1;
+            ASSERT_TRUE(InCanonicalOrder(found[r].Net)) << "target " << target << " rank " << r + 1;
         }
         ++compared;
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,6 +164,77 @@ TEST(BestNetworkList, filters_keep_their_own_topologies) {
                     result.Net.Kind == Topology::Parallel3);
 }
 
+TEST(BestNetworkList, four_part_filters_keep_only_series4_or_parallel4) {
+    const ValueSet set = SeriesValues(Series::E24, {});
+    struct FilterRow {
+        TopologyFilter filter;
+        std::vector<Topology> kept;
+    };
+    const FilterRow rows[] = {
+        {TopologyFilter::Series, {Topology::Single, Topology::Series, Topology::Series3, Topology::Series4}},
+        {TopologyFilter::Parallel,
+         {Topology::Single, Topology::Parallel, Topology::Parallel3, Topology::Parallel4}},
+    };
+    for (const FilterRow& row : rows) {
+        NetworkRequest request = Request("1234.567", Series::E24, 4, 60);
+        request.Topologies = row.filter;
+        const auto results = SearchBestNetworks(request, set);
+        ASSERT_EQ(results.size(), 60U);
+        bool fourSeen = false;
+        for (const NetworkResult& result : results) {
+            EXPECT_NE(std::find(row.kept.begin(), row.kept.end(), result.Net.Kind), row.kept.end())
+                << NetworkText(result.Net);
+            fourSeen = fourSeen || PartCount(result.Net.Kind) == 4;
+        }
+        EXPECT_TRUE(fourSeen);
+    }
+}
+
+// From a kit of the E3 values 100 Ω to 100 kΩ, 750 Ω takes four resistors to hit.
+TEST(BestNetworkFourParts, hit_what_three_miss) {
+    const ValueSet kit = SeriesValues(Series::E3, {100 * Ohm, 100'000 * Ohm});
+    const auto three = SearchBestNetworks(Request("750", Series::E3, 3, 1), kit);
+    ASSERT_EQ(three.size(), 1U);
+    EXPECT_EQ(NetworkText(three[0].Net), "1k \xE2\x80\x96 4k7 \xE2\x80\x96 10k");
+    EXPECT_NEAR(three[0].Figures.ErrorPercent, 1.567, 0.001);
+    const auto four = SearchBestNetworks(Request("750", Series::E3, 4, 2), kit);
+    EXPECT_EQ(Texts(four), (std::vector<std::string>{"1k \xE2\x80\x96 (1k + 1k + 1k)",
+                                                     "1k \xE2\x80\x96 (1k + (2k2 \xE2\x80\x96 22k))"}));
+    ASSERT_EQ(four.size(), 2U);
+    EXPECT_EQ(four[0].Net.Kind, Topology::ParallelSeries3);
+    EXPECT_EQ(four[0].Figures.ErrorPercent, 0);
+    EXPECT_EQ(four[0].Figures.Value, 750);
+    EXPECT_EQ(ExactValueText(four[0].Net), "750");
+    // s1 = V / R1 = 3/4, each of the three in series R V / S^2 = 1/12: together 1.
+    EXPECT_NEAR(four[0].Figures.SpreadPercent, 40 * std::sqrt(0.5625 + 3.0 / 144), 1e-9);
+}
+
+TEST(BestNetworkFourParts, counts_hold_across_all_four_places) {
+    // Three pieces of 1k: 1k ‖ (1k + 1k + 1k) needs four.
+    const std::vector<StockEntry> stock = {{1000 * Ohm, 3}, {2200 * Ohm, 1}, {22'000 * Ohm, 2}};
+    const auto results = SearchBestNetworks(Request("750", Series::E3, 4, 20), StockValues(stock, {}));
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(NetworkText(results[0].Net), "1k \xE2\x80\x96 (1k + (2k2 \xE2\x80\x96 22k))");
+    for (const NetworkResult& result : results) {
+        const auto& r = result.Net.Resistors;
+        const auto parts = static_cast<std::ptrdiff_t>(PartCount(result.Net.Kind));
+        EXPECT_LE(std::count(r.begin(), r.begin() + parts, 1000 * Ohm), 3) << NetworkText(result.Net);
+        EXPECT_LE(std::count(r.begin(), r.begin() + parts, 2200 * Ohm), 1) << NetworkText(result.Net);
+        EXPECT_LE(std::count(r.begin(), r.begin() + parts, 22'000 * Ohm), 2) << NetworkText(result.Net);
+    }
+}
+
+TEST(BestNetworkFourParts, sets_too_large_for_the_pair_tables_are_refused) {
+    const ValueSet wide = SeriesValues(Series::E192, {LowestValue, HighestValue});
+    ASSERT_LE(wide.Values.size(), MostValuesForFourParts);
+    EXPECT_FALSE(SearchBestNetworks(Request("4321.1", Series::E192, 4, 1), wide).empty());
+    std::vector<StockEntry> stock;
+    for (MicroOhms value = 1000 * Ohm; stock.size() <= MostValuesForFourParts; value += Ohm)
+        stock.push_back({value, Unlimited});
+    EXPECT_TRUE(SearchBestNetworks(Request("4321.1", Series::E192, 4, 1), StockValues(stock, {})).empty());
+    EXPECT_FALSE(SearchBestNetworks(Request("4321.1", Series::E192, 3, 1), StockValues(stock, {})).empty());
+}
+
 TEST(BestNetworkStock, one_piece_on_hand_gives_no_pair_of_it) {
     const std::vector<StockEntry> one = {{10'000 * Ohm, 1}, {22'000 * Ohm, 1}};
     NetworkRequest request = Request("5k", Series::E24, 2);
@@ -230,7 +302,7 @@ struct NothingRow {
 const NothingRow Nothing[] = {
     {"empty_set", "100", 2, 5, true},         {"zero_target", "0", 2, 5, false},
     {"negative_target", "-100", 2, 5, false}, {"beyond_double_target", "1e400", 2, 5, false},
-    {"no_parts", "100", 0, 5, false},         {"four_parts", "100", 4, 5, false},
+    {"no_parts", "100", 0, 5, false},         {"five_parts", "100", 5, 5, false},
     {"top_zero", "100", 2, 0, false},
 };
 

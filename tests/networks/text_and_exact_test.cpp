@@ -1,6 +1,7 @@
 // Texts of resistors and networks, exact fractions, and the exact arithmetic behind them:
 // the nearest double of a fraction, lowest terms, shortest round-trip numbers.
 #include "exact_number.h"
+#include "network_shape.h"
 #include "network_text.h"
 #include "shortest_text.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ostream>
 #include <random>
@@ -48,6 +50,127 @@ TEST(NetworkText, writes_each_topology_as_an_engineer_does) {
     EXPECT_EQ(TopologyName(Topology::ParallelSeries), "parallel-series");
     EXPECT_EQ(TopologyName(Topology::Series3), "series3");
 }
+
+struct ShapeTextRow {
+    const char* name;
+    Topology kind;
+    std::array<MicroOhms, 4> resistors;
+    const char* topology;
+    const char* text;
+    const char* exact; // ohms, lowest terms
+    friend void PrintTo(const ShapeTextRow& row, std::ostream* os) { *os << row.name; }
+};
+
+constexpr MicroOhms K = 1000 * Ohm;
+
+// Every four-resistor shape with 1k, 2k, 3k and 4k in order (4k7, 10, 22, 47 where the issue's
+// example writes it), its name, text and exact value worked out by hand.
+const ShapeTextRow ShapeTexts[] = {
+    {"series4", Topology::Series4, {K, 2 * K, 3 * K, 4 * K}, "series4", "1k + 2k + 3k + 4k", "10000"},
+    {"parallel4",
+     Topology::Parallel4,
+     {K, 2 * K, 3 * K, 4 * K},
+     "parallel4",
+     "1k \xE2\x80\x96 2k \xE2\x80\x96 3k \xE2\x80\x96 4k",
+     "480"},
+    {"series2_parallel",
+     Topology::Series2Parallel,
+     {K, 2 * K, 3 * K, 4 * K},
+     "series2-parallel",
+     "1k + 2k + (3k \xE2\x80\x96 4k)",
+     "33000/7"},
+    {"parallel2_series",
+     Topology::Parallel2Series,
+     {K, 2 * K, 3 * K, 4 * K},
+     "parallel2-series",
+     "1k \xE2\x80\x96 2k \xE2\x80\x96 (3k + 4k)",
+     "14000/23"},
+    {"parallel_pairs",
+     Topology::ParallelPairs,
+     {K, 2 * K, 3 * K, 4 * K},
+     "parallel-pairs",
+     "(1k \xE2\x80\x96 2k) + (3k \xE2\x80\x96 4k)",
+     "50000/21"},
+    {"series_pairs",
+     Topology::SeriesPairs,
+     {K, 2 * K, 3 * K, 4 * K},
+     "series-pairs",
+     "(1k + 2k) \xE2\x80\x96 (3k + 4k)",
+     "2100"},
+    {"series_parallel3",
+     Topology::SeriesParallel3,
+     {K, 2 * K, 3 * K, 4 * K},
+     "series-parallel3",
+     "1k + (2k \xE2\x80\x96 3k \xE2\x80\x96 4k)",
+     "25000/13"},
+    {"parallel_series3",
+     Topology::ParallelSeries3,
+     {K, 2 * K, 3 * K, 4 * K},
+     "parallel-series3",
+     "1k \xE2\x80\x96 (2k + 3k + 4k)",
+     "900"},
+    {"series_parallel_series",
+     Topology::SeriesParallelSeries,
+     {K, 2 * K, 3 * K, 4 * K},
+     "series-parallel-series",
+     "1k + (2k \xE2\x80\x96 (3k + 4k))",
+     "23000/9"},
+    {"parallel_series_parallel",
+     Topology::ParallelSeriesParallel,
+     {4700 * Ohm, 10 * Ohm, 22 * Ohm, 47 * Ohm},
+     "parallel-series-parallel",
+     "4k7 \xE2\x80\x96 (10 + (22 \xE2\x80\x96 47))",
+     "1012850/40753"},
+};
+
+class ShapeTextRows : public testing::TestWithParam<ShapeTextRow> {};
+
+TEST_P(ShapeTextRows, name_text_and_exact_value_follow_the_shape) {
+    const ShapeTextRow& row = GetParam();
+    const Network network{row.kind, row.resistors};
+    EXPECT_EQ(TopologyName(row.kind), row.topology);
+    EXPECT_EQ(NetworkText(network), row.text);
+    EXPECT_EQ(ExactValueText(network), row.exact);
+    EXPECT_EQ(PartCount(row.kind), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ShapeTextRows, testing::ValuesIn(ShapeTexts), RowName{});
+
+struct CanonicalRow {
+    const char* name;
+    Topology kind;
+    std::array<MicroOhms, 4> resistors;
+    bool canonical;
+    friend void PrintTo(const CanonicalRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// Which places of a shape are interchangeable, as the shape table says.
+const CanonicalRow Canonicals[] = {
+    {"series4_ascending", Topology::Series4, {K, K, 2 * K, 3 * K}, true},
+    {"series4_out_of_order", Topology::Series4, {K, 3 * K, 2 * K, 3 * K}, false},
+    {"series2_parallel_pairs_each_ascending", Topology::Series2Parallel, {2 * K, 3 * K, K, 4 * K}, true},
+    {"series2_parallel_sub_pair_descending", Topology::Series2Parallel, {K, 2 * K, 4 * K, 3 * K}, false},
+    {"parallel_pairs_in_order", Topology::ParallelPairs, {K, 4 * K, 2 * K, 3 * K}, true},
+    {"parallel_pairs_second_pair_first", Topology::ParallelPairs, {2 * K, 3 * K, K, 4 * K}, false},
+    {"series_pairs_equal_first_then_second", Topology::SeriesPairs, {K, 3 * K, K, 2 * K}, false},
+    {"series_parallel3_r1_free", Topology::SeriesParallel3, {9 * K, K, 2 * K, 3 * K}, true},
+    {"series_parallel3_inner_out_of_order", Topology::SeriesParallel3, {K, 3 * K, 2 * K, 4 * K}, false},
+    {"series_parallel_series_r1_r2_free", Topology::SeriesParallelSeries, {9 * K, K, 2 * K, 3 * K}, true},
+    {"parallel_series_parallel_last_pair_descending",
+     Topology::ParallelSeriesParallel,
+     {K, K, 3 * K, 2 * K},
+     false},
+    {"series_parallel_three_resistors", Topology::SeriesParallel, {9 * K, K, 2 * K, 0}, true},
+};
+
+class CanonicalRows : public testing::TestWithParam<CanonicalRow> {};
+
+TEST_P(CanonicalRows, follow_the_interchangeable_places) {
+    const CanonicalRow& row = GetParam();
+    EXPECT_EQ(InCanonicalOrder(Network{row.kind, row.resistors}), row.canonical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, CanonicalRows, testing::ValuesIn(Canonicals), RowName{});
 
 struct ExactTextRow {
     const char* name;
