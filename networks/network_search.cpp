@@ -639,6 +639,15 @@ private:
         // Series: X <= V <= T + L and X >= T - L - the largest Y. Parallel: X >= V >= T - L.
         const double yLargest = ys.Value(ys.Size() - 1);
         const double xLow = series ? target_ - reach - yLargest : target_ - reach;
+        // Even the smallest Y leaves room for X only up to T + L - Y in series and, in
+        // parallel, up to where X ‖ Y reaches T + L (a millionth of a millionth wider, far
+        // beyond the rounding of the bound).
+        const double ySmallest = ys.Value(0);
+        const double high = target_ + reach;
+        if (series)
+            xHigh = std::min(xHigh, (high - ySmallest) * (1 + 1e-12));
+        else if (ySmallest > high)
+            xHigh = std::min(xHigh, high * ySmallest / (ySmallest - high) * (1 + 1e-12));
         int x = xs.FirstNotBelow(xLow);
         int pointer = -1;
         for (; x < xs.Size(); ++x) {

@@ -87,7 +87,8 @@ PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
     pairs_ = std::move(entries);
     for (e = 0; e < pairs_.size(); ++e) {
         const std::uint64_t pair = pairs_[e] & 0xFFFFFFFFU;
-        const double value = PairValue(v(pair >> 16), v(pair & 0xFFFFU), join);
+        const double value = PairValue(v(static_cast<std::size_t>(pair >> 16)),
+                                       v(static_cast<std::size_t>(pair & 0xFFFFU)), join);
         const std::uint64_t bits = DoubleBits(value);
         // Entries of one key (a few millionths of the value wide) are in index order; move
         // each back to its place among them.
@@ -110,7 +111,7 @@ PairTable::PairTable(const std::vector<MicroOhms>& values, PairJoin join) {
     buckets_.resize(static_cast<std::size_t>(span >> shift_) + 2);
     std::size_t next = 0; // the first bucket not yet given its first entry
     for (e = 0; e < values_.size(); ++e)
-        for (const std::size_t bucket = (values_[e] - base_) >> shift_; next <= bucket;)
+        for (const auto bucket = static_cast<std::size_t>((values_[e] - base_) >> shift_); next <= bucket;)
             buckets_[next++] = static_cast<int>(e);
     while (next < buckets_.size())
         buckets_[next++] = static_cast<int>(values_.size());
