@@ -145,6 +145,13 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
+std::string FourPartsProblem(const BestRequest& request, const PreparedValues& values) {
+    if (request.Parts != 4 || values.Set.Values.size() <= MostValuesForFourParts)
+        return {};
+    return Cat({"--parts 4 takes at most ", std::to_string(MostValuesForFourParts), " values; the set has ",
+                std::to_string(values.Set.Values.size()), " (narrow it with --min and --max)"});
+}
+
 BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values) {
     BestSetup setup;
     setup.Set = std::move(values.Set);
@@ -268,12 +275,9 @@ std::string BestUsageText() {
     std::string text =
         "Usage:\n"
         "  ohmpair-cli best TARGET [--series E3|E6|E12|E24|E48|E96|E192] [--stock FILE]\n"
-        "                   [--design FILE]... [--exclude V,...] [--parts 1|2|3|4]
-"
-        "                   [--topology any|series|parallel] [--min R] [--max R] [--top N]
-"
-        "                   [--tolerance T] [--json]
-"
+        "                   [--design FILE]... [--exclude V,...] [--parts 1|2|3|4]\n"
+        "                   [--topology any|series|parallel] [--min R] [--max R] [--top N]\n"
+        "                   [--tolerance T] [--json]\n"
         "  ohmpair-cli best --batch [same options] < targets\n"
         "  ohmpair-cli best --design FILE... --list-values [--min R] [--max R] [--exclude V,...]\n"
         "\n"

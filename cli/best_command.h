@@ -62,6 +62,10 @@ struct BestSetup {
 // The search settings of the request over values already prepared.
 BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values);
 
+// Why the request cannot be searched, in a line without the program's name; empty when it
+// can: four resistors take at most MostValuesForFourParts values.
+std::string FourPartsProblem(const BestRequest& request, const PreparedValues& values);
+
 // The value set and search settings of the request; stockText is the stock file's content
 // when the request names one. Nothing, with a one-line error, on a bad stock line.
 std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,

@@ -38,10 +38,8 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
         return failure;
     if (request.ListValues)
         return ListDesignValues(*values);
-    if (request.Parts == 4 && values->Set.Values.size() > MostValuesForFourParts)
-        return Refuse(Cat({"ohmpair-cli: --parts 4 takes at most ", std::to_string(MostValuesForFourParts),
-                           " values; the set has ", std::to_string(values->Set.Values.size()),
-                           " (narrow it with --min and --max)"}));
+    if (const std::string problem = FourPartsProblem(request, *values); !problem.empty())
+        return Refuse(Cat({"ohmpair-cli: ", problem}));
     const BestSetup setup = MakeBestSetup(request, std::move(*values));
 
     RunResult result;

@@ -1,6 +1,7 @@
 #include "solve_command.h"
 
 #include "command_io.h"
+#include "figure_text.h"
 #include "json_text.h"
 #include "network_text.h"
 #include "option_scan.h"
@@ -58,13 +59,32 @@ std::string Heading(const SolveRequest& request, std::string_view targetText) {
     return text;
 }
 
-std::string Band(const FormulaResult& result) {
-    if (std::isinf(result.WorstLow) || std::isinf(result.WorstHigh))
-        return "unbounded";
-    return Cat({Printed("%.7g", result.WorstLow), " .. ", Printed("%.7g", result.WorstHigh)});
+bool Unbounded(const FormulaResult& result) {
+    return std::isinf(result.WorstLow) || std::isinf(result.WorstHigh);
 }
 
-std::string SignedFigure(double value) { return value == 0 ? std::string("0") : Printed("%+.4g", value); }
+// The table's figure columns, each in one form for every row.
+struct SolveColumns {
+    FigureColumn Value{10};
+    FigureColumn Error{4};
+    FigureColumn ErrorPercent{4};
+    FigureColumn Band{7};
+};
+
+SolveColumns FitColumns(const std::vector<FormulaResult>& results) {
+    SolveColumns columns;
+    for (const FormulaResult& result : results) {
+        columns.Value.Fit(result.ValueApprox);
+        columns.Error.Fit(result.ErrorApprox);
+        if (result.ErrorPercent)
+            columns.ErrorPercent.Fit(*result.ErrorPercent);
+        if (!Unbounded(result)) {
+            columns.Band.Fit(result.WorstLow);
+            columns.Band.Fit(result.WorstHigh);
+        }
+    }
+    return columns;
+}
 
 } // namespace
 
@@ -177,7 +197,7 @@ std::string SolveTable(const SolveRequest& request, std::string_view targetText,
                        const std::vector<FormulaResult>& results) {
     const double tolerance = NearestDouble(values.Tolerance) * 100;
     std::string out = Cat({"Formula ", Heading(request, targetText), ", ", values.SeriesLabel, ", tolerance ",
-                           Printed("%.4g", tolerance), " %\n"});
+                           FigureText(tolerance, 4), " %\n"});
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> heading = {"rank"};
     for (const std::string& variable : request.Formula.Variables)
@@ -185,15 +205,18 @@ std::string SolveTable(const SolveRequest& request, std::string_view targetText,
     for (const char* column : {"value", "error", "error %", "worst case"})
         heading.emplace_back(column);
     rows.push_back(heading);
+    const SolveColumns columns = FitColumns(results);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         std::vector<std::string> row = {std::to_string(r + 1)};
         for (const MicroOhms value : result.Values)
             row.push_back(ResistorText(value));
-        row.push_back(Printed("%.10g", result.ValueApprox));
-        row.push_back(SignedFigure(result.ErrorApprox));
-        row.push_back(result.ErrorPercent ? SignedFigure(*result.ErrorPercent) : std::string("-"));
-        row.push_back(Band(result));
+        row.push_back(columns.Value.Text(result.ValueApprox));
+        row.push_back(columns.Error.SignedText(result.ErrorApprox));
+        row.push_back(result.ErrorPercent ? columns.ErrorPercent.SignedText(*result.ErrorPercent)
+                                          : std::string("-"));
+        row.push_back(Unbounded(result) ? std::string("unbounded")
+                                        : columns.Band.BandText(result.WorstLow, result.WorstHigh));
         rows.push_back(row);
     }
     std::vector<bool> right = {true};
@@ -311,8 +334,8 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
             assignments *= static_cast<double>(values->Set.Values.size());
         if (assignments > MaxTriedAssignments)
             return Refuse(Cat({"ohmpair-cli: solve: every variable appears more than once, so all ",
-                               Printed("%.3g", assignments), " assignments would be tried (at most ",
-                               Printed("%.3g", MaxTriedAssignments),
+                               FigureText(assignments, 3), " assignments would be tried (at most ",
+                               FigureText(MaxTriedAssignments, 3),
                                "); narrow the values with --min, --max or a shorter series"}));
     }
     FormulaRequest search;

@@ -316,7 +316,7 @@ int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, 
     return largest;
 }
 
-SignedFraction OhmsOf(std::int64_t microOhms) {
+SignedFraction ExactOhmsOf(std::int64_t microOhms) {
     SignedFraction ohms;
     ohms.Negative = microOhms < 0;
     ohms.Numerator = BigUnsigned(static_cast<std::uint64_t>(microOhms < 0 ? -microOhms : microOhms));

@@ -81,7 +81,7 @@ std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
 int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits);
 
 // A resistor value of micro-ohms as exact ohms.
-SignedFraction OhmsOf(std::int64_t microOhms);
+SignedFraction ExactOhmsOf(std::int64_t microOhms);
 
 // Whether a target's exact fraction is small enough for the search (MaxTargetBits).
 bool TargetFits(const ExactDecimal& target);

@@ -402,7 +402,7 @@ private:
     Approx Settled() const {
         std::vector<SignedFraction> values;
         for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
-            values.push_back(OhmsOf(set_.Values[static_cast<std::size_t>(index_[v])]));
+            values.push_back(ExactOhmsOf(set_.Values[static_cast<std::size_t>(index_[v])]));
         const std::optional<SignedFraction> exact = EvaluateExact(formula_, values);
         if (!exact)
             return Undefined;
@@ -676,7 +676,7 @@ private:
 std::vector<SignedFraction> ValuesOf(const Candidate& candidate, const ValueSet& set, std::size_t variables) {
     std::vector<SignedFraction> values;
     for (std::size_t v = 0; v < variables; ++v)
-        values.push_back(OhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
+        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
     return values;
 }
 
@@ -785,7 +785,7 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
             for (std::size_t v = 0; v < variables; ++v) {
                 const bool up = (corner >> v & 1U) != 0;
                 const SignedFraction factor{false, up ? one + t : one - t, one};
-                scaled.push_back(Product(OhmsOf(values[v]), factor));
+                scaled.push_back(Product(ExactOhmsOf(values[v]), factor));
             }
             if (const auto f = EvaluateExact(formula, scaled))
                 value = NearestDouble(*f);

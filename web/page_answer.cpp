@@ -367,6 +367,9 @@ Outcome NetworkOutcome(const PageInputs& inputs) {
     if (values->Set.Values.empty()) {
         return {"", PageMessage(cli::NoValuesLeft("no network", *values)), ""};
     }
+    if (const std::string problem = cli::FourPartsProblem(request, *values); !problem.empty()) {
+        return {problem, "", ""};
+    }
     const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
     NetworkRequest search = setup.Search;
     search.Target = request.Target;

@@ -38,10 +38,10 @@ const RunRow Runs[] = {
      {"solve", "R1*100n", "1m", "--top", "3"},
      0,
      "Formula R1*100n = 1m, E24, tolerance 5 %\n"
-     "rank  R1     value    error  error %  worst case\n"
-     "   1  10k    0.001        0        0  0.00095 .. 0.00105\n"
-     "   2  9k1  0.00091   -9e-05       -9  0.0008645 .. 0.0009555\n"
-     "   3  11k   0.0011  +0.0001      +10  0.001045 .. 0.001155\n",
+     "rank  R1     value     error  error %  worst case\n"
+     "   1  10k    0.001         0        0  0.00095 .. 0.00105\n"
+     "   2  9k1  0.00091  -0.00009       -9  0.0008645 .. 0.0009555\n"
+     "   3  11k   0.0011   +0.0001      +10  0.001045 .. 0.001155\n",
      ""},
     {"table_with_values_given",
      {"solve", "Vref*(1 + R2/R1) + Iadj*R2", "5", "--let", "Vref=1.25", "--let=Iadj=50u", "--series", "E12",
@@ -142,9 +142,9 @@ const RunRow Runs[] = {
      {"solve", "R1*R2 - R2*R3 + R3/R1", "5", "--series", "E192"},
      2,
      "",
-     "ohmpair-cli: solve: every variable appears more than once, so all 2.43e+09 assignments would be tried "
-     "(at "
-     "most 4e+08); narrow the values with --min, --max or a shorter series\n"},
+     "ohmpair-cli: solve: every variable appears more than once, so all 2430000000 assignments would be "
+     "tried "
+     "(at most 400000000); narrow the values with --min, --max or a shorter series\n"},
     {"target_with_batch",
      {"solve", "R1", "5", "--batch"},
      2,

@@ -93,10 +93,10 @@ private slots:
         tab.Parts()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tab.Parts(), Qt::Key_End);
         QCOMPARE(tab.Parts()->currentText(), QStringLiteral("4"));
-        TypeInto(tab.Target()->Edit(), QStringLiteral("1234.5"));
+        TypeInto(tab.Target()->Edit(), QStringLiteral("3141.59"));
         QVERIFY(WaitForResults(tab));
         // Expected: the engine's ranking, led by four resistors, the best drawn as it reads.
-        const QStringList expected = EngineRanking("1234.5", 4);
+        const QStringList expected = EngineRanking("3141.59", 4);
         QCOMPARE(ShownNetworks(tab), expected);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(tab.Results().front().Net.Kind >= Topology::Series4, true);

@@ -97,7 +97,7 @@ FormulaTable TabulateFormula(const FormulaNode& root, std::span<const FormulaLet
         std::vector<MicroOhms> assignment;
         for (std::size_t v = 0; v < k; ++v) {
             assignment.push_back(set.Values[index[v]]);
-            names[table.Variables[v]] = Reduced(OhmsOf(set.Values[index[v]]));
+            names[table.Variables[v]] = Reduced(ExactOhmsOf(set.Values[index[v]]));
         }
         if (const auto value = Evaluate(root, names)) {
             table.Assignments.push_back(assignment);

@@ -234,7 +234,7 @@ TEST_P(Values, AreExact) {
     EXPECT_EQ(result.Formula->Variables, row.variables);
     std::vector<SignedFraction> values;
     for (const std::int64_t v : row.microOhms)
-        values.push_back(OhmsOf(v));
+        values.push_back(ExactOhmsOf(v));
     const auto value = EvaluateExact(*result.Formula, values);
     if (std::string(row.value).empty()) {
         EXPECT_FALSE(value);
@@ -258,7 +258,8 @@ TEST(Formula, ConstantPartsAreFolded) {
     ASSERT_TRUE(result.Formula);
     // 7, R1, times, 100, minus.
     EXPECT_EQ(result.Formula->Steps.size(), 5U);
-    EXPECT_EQ(SignedFractionText(*EvaluateExact(*result.Formula, std::vector{OhmsOf(1'000'000)})), "-93");
+    EXPECT_EQ(SignedFractionText(*EvaluateExact(*result.Formula, std::vector{ExactOhmsOf(1'000'000)})),
+              "-93");
 }
 
 struct NumberRow {

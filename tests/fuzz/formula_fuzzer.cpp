@@ -62,7 +62,7 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
         std::vector<SignedFraction> values;
         std::size_t rest = a;
         for (std::size_t v = 0; v < k; ++v) {
-            values.insert(values.begin(), OhmsOf(set.Values[rest % n]));
+            values.insert(values.begin(), ExactOhmsOf(set.Values[rest % n]));
             rest /= n;
         }
         if (const auto value = EvaluateExact(formula, values)) {
@@ -77,7 +77,7 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
     for (const FormulaResult& result : results) {
         std::vector<SignedFraction> values;
         for (const MicroOhms value : result.Values)
-            values.push_back(OhmsOf(value));
+            values.push_back(ExactOhmsOf(value));
         const auto value = EvaluateExact(formula, values);
         OHMPAIR_FUZZ_REQUIRE(value);
         OHMPAIR_FUZZ_REQUIRE(Compare(*value, result.Value) == 0);

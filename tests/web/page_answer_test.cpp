@@ -3,6 +3,7 @@
 #include "page_answer.h"
 
 #include "best_command.h"
+#include "network_search.h"
 #include "run.h"
 
 #include "row_name.h"
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         ProblemRow{"zero_target", "target=0", "{\"target\":\"'0' is not a positive finite resistance\"}", "",
                    ""},
-        ProblemRow{"bad_parts", "target=1k&parts=4", "{\"parts\":\"'4' is not 1, 2 or 3\"}", "", ""},
+        ProblemRow{"bad_parts", "target=1k&parts=5", "{\"parts\":\"'5' is not 1, 2, 3 or 4\"}", "", ""},
         ProblemRow{"bad_series", "target=1k&series=E5",
                    "{\"series\":\"'E5' is not one of E3, E6, E12, E24, E48, E96, E192 or stock\"}", "", ""},
         ProblemRow{"bad_min", "target=1k&min=lots",
@@ -202,7 +203,7 @@ TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
     EXPECT_EQ(reading.Inputs.Parts, "2");
     EXPECT_EQ(reading.Inputs.Min, "");
     ASSERT_EQ(reading.Notes.size(), 4U);
-    EXPECT_EQ(reading.Notes[0], "Ignored parts: '7' is not 1, 2 or 3.");
+    EXPECT_EQ(reading.Notes[0], "Ignored parts: '7' is not 1, 2, 3 or 4.");
     EXPECT_EQ(reading.Notes[1], "Ignored the unknown parameter 'colour'.");
     EXPECT_EQ(reading.Notes[2], "Ignored a second 'target'; the first is used.");
     EXPECT_EQ(reading.Notes[3].substr(0, 20), "Ignored min: 'x' is ");
@@ -212,6 +213,28 @@ TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
         "\"given\":\"vin\",\"ratio\":\"\",\"vin\":\"12\",\"vout\":\"\",\"vref\":\"\",\"legparts\":\"1\","
         "\"totalmin\":\"\",\"totalmax\":\"\",\"current\":\"\",\"series\":\"E24\",\"stock\":\"\","
         "\"exclude\":\"\",\"min\":\"\",\"max\":\"\",\"tolerance\":\"\"},\"notes\":[]}");
+}
+
+TEST(PageAnswer, a_four_resistor_row_carries_its_shape_for_the_drawing) {
+    const std::string answer = PageAnswer(InputsFromQuery("target=750&series=E3&min=100&max=100k&parts=4"));
+    EXPECT_NE(
+        answer.find(
+            "\"parts\":[\"1k\",\"1k\",\"1k\",\"1k\"],\"shape\":[\"p\",\"1k\",[\"s\",\"1k\",\"1k\",\"1k\"]]"),
+        std::string::npos)
+        << answer;
+}
+
+TEST(PageAnswer, four_resistors_from_too_many_values_are_refused_as_the_command_refuses_them) {
+    std::string stock;
+    for (int value = 1000; value <= 1000 + static_cast<int>(MostValuesForFourParts); ++value)
+        stock += std::to_string(value) + "%0A";
+    const std::string answer = PageAnswer(InputsFromQuery("target=1k5&parts=4&series=stock&stock=" + stock));
+    EXPECT_NE(
+        answer.find("\"problem\":\"--parts 4 takes at most 2200 values; the set has 2201 (narrow it with "
+                    "--min and --max)\""),
+        std::string::npos)
+        << answer.substr(0, 300);
+    EXPECT_NE(answer.find("\"report\":null"), std::string::npos) << answer.substr(0, 300);
 }
 
 } // namespace

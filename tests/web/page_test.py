@@ -186,7 +186,7 @@ class PageTest(unittest.TestCase):
     def test_bad_parameters_are_ignored_with_a_note(self):
         self.page.open("target=4k7&parts=9&colour=red")
         notes = self.driver.find_element(By.ID, "notes").text
-        self.assertIn("Ignored parts: '9' is not 1, 2 or 3.", notes)
+        self.assertIn("Ignored parts: '9' is not 1, 2, 3 or 4.", notes)
         self.assertIn("Ignored the unknown parameter 'colour'.", notes)
         self.assertEqual(self.page.field("parts").get_attribute("value"), "2")
         self.assertEqual(self.page.cells()[0][1], "4k7")
