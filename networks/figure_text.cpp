@@ -1,6 +1,9 @@
 #include "figure_text.h"
 
+#include "exact_number.h"
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,14 +15,13 @@ namespace {
 constexpr int LowestPlain = -5;
 constexpr int HighestPlain = 11;
 
-// The magnitude rounded to digits significant digits: its digits without the point, and the
-// decimal exponent of the first ("%.*e" rounds as printf's %g does).
-struct Rounded {
-    std::string Digits;
-    int Exponent = 0;
-};
+using Rounded = RoundedDigits;
 
+// The magnitude rounded to digits significant digits ("%.*e" rounds as printf's %g does).
 Rounded RoundedTo(double magnitude, int digits) {
+#ifdef __EMSCRIPTEN__
+    return RoundedDigitsByIntegers(magnitude, digits);
+#else
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, magnitude);
     Rounded rounded;
@@ -29,6 +31,7 @@ Rounded RoundedTo(double magnitude, int digits) {
             rounded.Digits += *c;
     rounded.Exponent = std::atoi(c + 1);
     return rounded;
+#endif
 }
 
 void DropTrailingZeros(std::string& fraction) {
@@ -61,9 +64,11 @@ std::string ExponentText(const Rounded& r) {
     std::string text(1, r.Digits[0]);
     if (!fraction.empty())
         text += "." + fraction;
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "e%c%02d", r.Exponent < 0 ? '-' : '+', std::abs(r.Exponent));
-    return text + exponent;
+    const int power = std::abs(r.Exponent);
+    text += r.Exponent < 0 ? "e-" : "e+";
+    if (power < 10)
+        text += '0';
+    return text + std::to_string(power);
 }
 
 std::string Written(double value, int digits, FigureForm form, bool plusSign) {
@@ -99,6 +104,55 @@ std::string FigureColumn::SignedText(double value) const {
 }
 
 std::string FigureColumn::BandText(double low, double high) const { return Text(low) + " .. " + Text(high); }
+
+RoundedDigits RoundedDigitsByIntegers(double magnitude, int digits) {
+    // magnitude = mantissa 2^binary exactly.
+    int binary = 0;
+    const double fraction = std::frexp(magnitude, &binary);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    binary -= 53;
+    // A first guess of the decimal exponent, put right below if it is one off.
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const BigUnsigned smallest = BigUnsigned::PowerOfTen(static_cast<unsigned>(digits - 1));
+    const BigUnsigned beyond = BigUnsigned::PowerOfTen(static_cast<unsigned>(digits));
+    for (;;) {
+        // magnitude 10^(digits - 1 - exponent) = numerator / denominator, exactly.
+        BigUnsigned numerator(mantissa);
+        BigUnsigned denominator(1);
+        if (binary >= 0)
+            numerator <<= static_cast<unsigned>(binary);
+        else
+            denominator <<= static_cast<unsigned>(-binary);
+        const int scale = digits - 1 - exponent;
+        if (scale >= 0)
+            numerator = numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(scale));
+        else
+            denominator = denominator * BigUnsigned::PowerOfTen(static_cast<unsigned>(-scale));
+        BigUnsigned quotient;
+        BigUnsigned remainder;
+        DivideWithRemainder(numerator, denominator, quotient, remainder);
+        if (quotient < smallest) {
+            --exponent;
+            continue;
+        }
+        if (quotient >= beyond) {
+            ++exponent;
+            continue;
+        }
+        const BigUnsigned twice = remainder + remainder;
+        if (twice > denominator || (twice == denominator && quotient.IsOdd()))
+            quotient += BigUnsigned(1);
+        RoundedDigits rounded;
+        if (quotient == beyond) {
+            // 9.99… rounded up to 10.0…: one place more.
+            quotient = smallest;
+            ++exponent;
+        }
+        rounded.Digits = quotient.ToDecimal();
+        rounded.Exponent = exponent;
+        return rounded;
+    }
+}
 
 std::string FigureText(double value, int digits) {
     return Written(value, digits, FormOf(value, digits), false);

@@ -38,4 +38,14 @@ FigureForm FormOf(double value, int digits);
 // The figure alone, in the form it needs: for a figure outside any column.
 std::string FigureText(double value, int digits);
 
+// A positive finite magnitude rounded to digits (1 to 17) significant digits, as printf's
+// "%.*e" rounds it (the exact binary value, ties to even): the digits without the point, and
+// the decimal exponent of the first. Worked out in integers, for the web build, whose printf
+// runs in an emulated long double and would bring it into the module.
+struct RoundedDigits {
+    std::string Digits;
+    int Exponent = 0;
+};
+RoundedDigits RoundedDigitsByIntegers(double magnitude, int digits);
+
 } // namespace ohmpair

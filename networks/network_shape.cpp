@@ -1,37 +1,69 @@
 #include "network_shape.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace ohmpair {
 namespace {
 
 using Join = ShapePart::Join;
 
-ShapePart R(int place) { return {Join::Resistor, place, {}}; }
-ShapePart S(std::vector<ShapePart> parts) { return {Join::Series, 0, std::move(parts)}; }
-ShapePart P(std::vector<ShapePart> parts) { return {Join::Parallel, 0, std::move(parts)}; }
+// A shape written as its network is: places 0 to 3 joined by + (series) or | (parallel), a
+// compound member in parentheses. One join a level, as in every network's text.
+ShapePart ReadShape(std::string_view& text) {
+    std::vector<ShapePart> members;
+    Join join = Join::Resistor;
+    while (!text.empty() && text.front() != ')') {
+        const char c = text.front();
+        text.remove_prefix(1);
+        if (c == '+' || c == '|') {
+            join = c == '+' ? Join::Series : Join::Parallel;
+        } else if (c == '(') {
+            members.push_back(ReadShape(text));
+            text.remove_prefix(1); // its ')'
+        } else if (c >= '0' && c <= '3') {
+            members.push_back({Join::Resistor, c - '0', {}});
+        }
+    }
+    if (members.size() == 1)
+        return std::move(members.front());
+    return {join, 0, std::move(members)};
+}
+
+struct WrittenShape {
+    Topology Kind;
+    std::string_view Name;
+    int Parts;
+    std::string_view Written;
+};
+
+constexpr WrittenShape WrittenShapes[] = {
+    {Topology::Single, "single", 1, "0"},
+    {Topology::Series, "series", 2, "0 + 1"},
+    {Topology::Parallel, "parallel", 2, "0 | 1"},
+    {Topology::Series3, "series3", 3, "0 + 1 + 2"},
+    {Topology::Parallel3, "parallel3", 3, "0 | 1 | 2"},
+    {Topology::SeriesParallel, "series-parallel", 3, "0 + (1 | 2)"},
+    {Topology::ParallelSeries, "parallel-series", 3, "0 | (1 + 2)"},
+    {Topology::Series4, "series4", 4, "0 + 1 + 2 + 3"},
+    {Topology::Parallel4, "parallel4", 4, "0 | 1 | 2 | 3"},
+    {Topology::Series2Parallel, "series2-parallel", 4, "0 + 1 + (2 | 3)"},
+    {Topology::Parallel2Series, "parallel2-series", 4, "0 | 1 | (2 + 3)"},
+    {Topology::ParallelPairs, "parallel-pairs", 4, "(0 | 1) + (2 | 3)"},
+    {Topology::SeriesPairs, "series-pairs", 4, "(0 + 1) | (2 + 3)"},
+    {Topology::SeriesParallel3, "series-parallel3", 4, "0 + (1 | 2 | 3)"},
+    {Topology::ParallelSeries3, "parallel-series3", 4, "0 | (1 + 2 + 3)"},
+    {Topology::SeriesParallelSeries, "series-parallel-series", 4, "0 + (1 | (2 + 3))"},
+    {Topology::ParallelSeriesParallel, "parallel-series-parallel", 4, "0 | (1 + (2 | 3))"},
+};
 
 std::vector<NetworkShape> MakeShapes() {
-    return {
-        {Topology::Single, "single", 1, R(0)},
-        {Topology::Series, "series", 2, S({R(0), R(1)})},
-        {Topology::Parallel, "parallel", 2, P({R(0), R(1)})},
-        {Topology::Series3, "series3", 3, S({R(0), R(1), R(2)})},
-        {Topology::Parallel3, "parallel3", 3, P({R(0), R(1), R(2)})},
-        {Topology::SeriesParallel, "series-parallel", 3, S({R(0), P({R(1), R(2)})})},
-        {Topology::ParallelSeries, "parallel-series", 3, P({R(0), S({R(1), R(2)})})},
-        {Topology::Series4, "series4", 4, S({R(0), R(1), R(2), R(3)})},
-        {Topology::Parallel4, "parallel4", 4, P({R(0), R(1), R(2), R(3)})},
-        {Topology::Series2Parallel, "series2-parallel", 4, S({R(0), R(1), P({R(2), R(3)})})},
-        {Topology::Parallel2Series, "parallel2-series", 4, P({R(0), R(1), S({R(2), R(3)})})},
-        {Topology::ParallelPairs, "parallel-pairs", 4, S({P({R(0), R(1)}), P({R(2), R(3)})})},
-        {Topology::SeriesPairs, "series-pairs", 4, P({S({R(0), R(1)}), S({R(2), R(3)})})},
-        {Topology::SeriesParallel3, "series-parallel3", 4, S({R(0), P({R(1), R(2), R(3)})})},
-        {Topology::ParallelSeries3, "parallel-series3", 4, P({R(0), S({R(1), R(2), R(3)})})},
-        {Topology::SeriesParallelSeries, "series-parallel-series", 4, S({R(0), P({R(1), S({R(2), R(3)})})})},
-        {Topology::ParallelSeriesParallel, "parallel-series-parallel", 4,
-         P({R(0), S({R(1), P({R(2), R(3)})})})},
-    };
+    std::vector<NetworkShape> shapes;
+    for (const WrittenShape& written : WrittenShapes) {
+        std::string_view text = written.Written;
+        shapes.push_back({written.Kind, written.Name, written.Parts, ReadShape(text)});
+    }
+    return shapes;
 }
 
 // Two compound members are interchangeable when they are built alike.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -94,6 +95,45 @@ TEST(FigureColumn, writes_what_percent_g_writes_where_it_writes_plainly) {
         if (actual != expected) {
             ADD_FAILURE() << "%." << p << "g of " << value << ": " << expected << ", column " << actual;
             ++differences;
+        }
+    }
+}
+
+// The web build rounds in integers where printf is not wanted: the same digits as "%.*e" for
+// every kind of double (whole, tiny, huge, subnormal, exact ties) and every width.
+TEST(RoundedDigitsByIntegers, round_as_printf_does) {
+    std::mt19937_64 random(20261214);
+    std::vector<double> values = {1,
+                                  0.5,
+                                  2.5,
+                                  0.125,
+                                  9.5,
+                                  99.5,
+                                  999999.5,
+                                  0.15,
+                                  1e-310,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  123456789012345678.0,
+                                  0.000012345};
+    for (int i = 0; i < 5000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(1, 10)(random);
+        const int power = std::uniform_int_distribution<int>(-320, 305)(random);
+        values.push_back(mantissa * std::pow(10.0, power));
+        values.push_back(std::floor(mantissa * 1000) / 8); // ties in the last places
+    }
+    for (const double value : values) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+            std::string expected;
+            const char* c = buffer;
+            for (; *c != 'e'; ++c)
+                if (*c != '.')
+                    expected += *c;
+            const RoundedDigits rounded = RoundedDigitsByIntegers(value, digits);
+            ASSERT_EQ(rounded.Digits, expected) << buffer << " digits " << digits;
+            ASSERT_EQ(rounded.Exponent, std::atoi(c + 1)) << buffer << " digits " << digits;
         }
     }
 }

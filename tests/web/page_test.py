@@ -218,6 +218,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
         self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
         self.assertLessEqual(sum(size for _, size in entries), 200_000, entries)
+        # What a first visit downloads, whatever the browser kept from the tests before.
+        on_disk = {name: os.path.getsize(os.path.join(SITE, name.lstrip("/"))) for name in names}
+        self.assertLessEqual(sum(on_disk.values()), 200_000, on_disk)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
         self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
@@ -265,6 +268,7 @@ def measure():
     try:
         page = Page(driver, "http://127.0.0.1:%d" % server.server_address[1])
         after_load = []
+        from_start = []
         for _ in range(10):
             page.open("target=4k7&series=E192&parts=3")
             WebDriverWait(driver, 10).until(lambda d: d.execute_script(
@@ -274,6 +278,7 @@ def measure():
             after_load.append(max(0.0, driver.execute_script(
                 "return window.ohmpairTimings.firstResultsMs"
                 " - performance.getEntriesByType('navigation')[0].loadEventStart")))
+            from_start.append(driver.execute_script("return window.ohmpairTimings.firstResultsMs"))
         page.open("series=E192&parts=3")
         # A reader starts typing once the page has settled (a page that warms its module up
         # says when it has).
@@ -290,6 +295,7 @@ def measure():
         answers = driver.execute_script("return window.ohmpairTimings.answers")[1:]
         searches = driver.execute_script("return window.ohmpairTimings.searches")[1:]
         print("first results after the load event: " + figures(after_load))
+        print("first results from the start of navigation: " + figures(from_start))
         print("keystrokes (E192, up to 3 resistors), the whole update drawn: " + figures(answers))
         print("keystrokes, the module's search and texts alone: " + figures(searches))
         # Four resistors: each keystroke's answer awaited before the next, so every one is timed.

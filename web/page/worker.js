@@ -10,9 +10,13 @@ const loading = createOhmpairModule();
 let warmed = false;
 
 function answer(module, name, query) {
-  const pointer = module.ccall(name, 'number', ['string'], [query]);
+  const size = module.lengthBytesUTF8(query) + 1;
+  const input = module._malloc(size);
+  module.stringToUTF8(query, input, size);
+  const pointer = module['_' + name](input);
+  module._free(input);
   const text = module.UTF8ToString(pointer);
-  module.ccall('ohmpair_release', null, ['number'], [pointer]);
+  module._ohmpair_release(pointer);
   return text;
 }
 
@@ -22,7 +26,8 @@ function warmUp(module) {
   if (warmed) return;
   warmed = true;
   setTimeout(() => {
-    for (const query of ['target=12345.6&series=E192&parts=3', 'mode=divider&ratio=0.2345&series=E192']) {
+    for (const query of ['target=12345.6&series=E192&parts=3', 'target=12345.6&series=E96&parts=4',
+      'mode=divider&ratio=0.2345&series=E192']) {
       answer(module, 'ohmpair_answer', query);
     }
     // What the worker fetched (the module's files), which the page's own timeline does not list.
