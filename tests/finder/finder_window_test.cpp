@@ -37,6 +37,18 @@ bool OpenWith1234(FinderSession& session) {
            session.window->Status() == QStringLiteral("10 best networks, best first");
 }
 
+// A window that chose a stock file at the path, closed so its settings remember it.
+bool ChooseStockAndClose(FinderSession& session, const QString& stock) {
+    session.files.stockPath = stock;
+    if (!WriteFile(stock, "1k\n2k2\n") || !session.Open())
+        return false;
+    session.Network().ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(session.Network().ValueSet()->SeriesBox(), Qt::Key_End);
+    session.window->close();
+    session.window.reset();
+    return true;
+}
+
 } // namespace
 
 class FinderWindowTest : public QObject {
@@ -204,13 +216,7 @@ private slots:
     void a_stock_file_is_remembered() {
         FinderSession session;
         const QString stock = session.Path(QStringLiteral("stock.txt"));
-        QVERIFY(WriteFile(stock, "1k\n2k2\n"));
-        session.files.stockPath = stock;
-        QVERIFY(session.Open());
-        session.Network().ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(session.Network().ValueSet()->SeriesBox(), Qt::Key_End);
-        session.window->close();
-        session.window.reset();
+        QVERIFY(ChooseStockAndClose(session, stock));
         session.files.stockPath.clear();
         QVERIFY(session.Open());
         QCOMPARE(session.Network().ValueSet()->StockPath(), stock);
@@ -221,13 +227,7 @@ private slots:
     void a_missing_stock_file_at_start_leaves_the_chooser_on_the_set_in_use() {
         FinderSession session;
         const QString stock = session.Path(QStringLiteral("stock.txt"));
-        QVERIFY(WriteFile(stock, "1k\n2k2\n"));
-        session.files.stockPath = stock;
-        QVERIFY(session.Open());
-        session.Network().ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(session.Network().ValueSet()->SeriesBox(), Qt::Key_End);
-        session.window->close();
-        session.window.reset();
+        QVERIFY(ChooseStockAndClose(session, stock));
         QVERIFY(QFile::remove(stock));
         QVERIFY(session.Open());
         const ValueSetChooser& chooser = *session.Network().ValueSet();
