@@ -126,11 +126,10 @@ ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
 
     if (const std::string conflict = CheckValueOptions(request); !conflict.empty())
         return Refused({conflict});
+    if (const std::string problem = ListValuesProblem(request, request.Json, request.Batch); !problem.empty())
+        return Refused({problem});
     if (request.ListValues) {
-        // A listing searches nothing: a TARGET may stand, but no output form of a search.
-        if (request.Json || request.Batch)
-            return Refused({"--list-values lists the designs' values as text; leave out ",
-                            request.Json ? "--json" : "--batch"});
+        // A listing searches nothing: a TARGET may stand.
         ParsedBest parsed;
         parsed.Request = request;
         return parsed;

@@ -269,11 +269,10 @@ ParsedDivider ParseDividerArguments(std::span<const std::string_view> arguments)
 
     if (const std::string conflict = CheckValueOptions(command); !conflict.empty())
         return Refused({conflict});
+    if (const std::string problem = ListValuesProblem(command, command.Json, command.Batch); !problem.empty())
+        return Refused({problem});
     if (command.ListValues) {
-        // A listing searches nothing: a ratio may stand, but no output form of a search.
-        if (command.Json || command.Batch)
-            return Refused({"--list-values lists the designs' values as text; leave out ",
-                            command.Json ? "--json" : "--batch"});
+        // A listing searches nothing: a ratio may stand.
         ParsedDivider parsed;
         parsed.Command = command;
         return parsed;

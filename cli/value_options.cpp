@@ -149,6 +149,12 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
     return true;
 }
 
+std::string ListValuesProblem(const ValueOptions& options, bool json, bool batch) {
+    if (!options.ListValues || !(json || batch))
+        return {};
+    return Cat({"--list-values lists the designs' values as text; leave out ", json ? "--json" : "--batch"});
+}
+
 std::string CheckValueOptions(const ValueOptions& options) {
     if (options.SeriesGiven && !options.StockPath.empty())
         return "options '--series' and '--stock' exclude each other";

@@ -48,6 +48,10 @@ inline constexpr std::string_view RepeatableValueOptions[] = {"--design", "--exc
 bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions& options,
                      std::string& error);
 
+// What stops a --list-values request: it lists the designs' values as text and searches
+// nothing, so no output form of a search goes with it. Empty when nothing does, or without it.
+std::string ListValuesProblem(const ValueOptions& options, bool json, bool batch);
+
 // What the options say together once all are read: empty, or the message of a conflict.
 std::string CheckValueOptions(const ValueOptions& options);
 
