@@ -7,6 +7,8 @@
 #include <optional>
 
 namespace ohmpair::cli {
+
+using namespace requests; // the request layer's requests and texts
 namespace {
 
 constexpr std::string_view ValueExamples = " (for example 1234, -50, 4.7e3, 4k7, 0R47)";

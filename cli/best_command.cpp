@@ -1,272 +1,32 @@
 #include "best_command.h"
 
-#include "json_text.h"
-#include "network_text.h"
 #include "option_scan.h"
-#include "quoted.h"
-#include "shortest_text.h"
 #include "table_text.h"
-#include "value_options.h"
-#include "value_parser.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <initializer_list>
 
 namespace ohmpair::cli {
-namespace {
-
-constexpr std::string_view Ohm = OhmText;
-
-ParsedBest Refused(std::initializer_list<std::string_view> message) {
-    ParsedBest parsed;
-    parsed.Error = Cat({"ohmpair-cli: "}) + Cat(message);
-    return parsed;
-}
-
-std::string_view TopologyFilterName(TopologyFilter filter) {
-    switch (filter) {
-    case TopologyFilter::Any:
-        return "any";
-    case TopologyFilter::Series:
-        return "series";
-    case TopologyFilter::Parallel:
-        return "parallel";
-    }
-    return "any";
-}
-
-} // namespace
-
-std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error) {
-    const ExactReading reading = ReadExactValue(text, Quantity::Resistance);
-    switch (reading.Problem) {
-    case ReadProblem::None:
-        break;
-    case ReadProblem::WrongUnit:
-        error = Cat({"TARGET ", Quoted(text), " is not a resistance"});
-        return std::nullopt;
-    case ReadProblem::TooManyDigits:
-        error = Cat({"TARGET ", Quoted(text), " has more than 60 significant digits"});
-        return std::nullopt;
-    case ReadProblem::NotAValue:
-        error = Cat({"TARGET ", Quoted(text), " is not a value", ValueExamples});
-        return std::nullopt;
-    }
-    const double approx = NearestDouble(reading.Value);
-    if (reading.Value.Negative || !(approx > 0) || !std::isfinite(approx)) {
-        error = Cat({"TARGET ", Quoted(text), " is not a positive finite resistance"});
-        return std::nullopt;
-    }
-    // Beyond these every network misses by a factor of a thousand or more, and the error
-    // percentage of a target near the smallest doubles would not be a number.
-    if (Compare(reading.Value, ExactDecimal{false, "1", LowestTargetExponent}) < 0 ||
-        Compare(reading.Value, ExactDecimal{false, "1", HighestTargetExponent}) > 0) {
-        error = Cat({"TARGET ", Quoted(text), " is not between 1 \xC2\xB5", Ohm, " and 1 P", Ohm,
-                     " (1e-6 to 1e15 ", Ohm, ")"});
-        return std::nullopt;
-    }
-    return reading.Value;
-}
 
 ParsedBest ParseBestArguments(std::span<const std::string_view> arguments) {
-    BestRequest request;
-    bool targetGiven = false;
-    constexpr std::string_view flags[] = {"--json", "--batch", ValueFlags[0]};
+    constexpr std::string_view flags[] = {"--json", "--batch", "--list-values"};
+    constexpr std::string_view repeatable[] = {"--design", "--exclude"};
+    constexpr std::string_view positional[] = {"target"};
     const KnownOptions known{flags,
                              [](std::string_view name) {
-                                 return IsValueOption(name) || name == "--parts" || name == "--topology";
+                                 return name.substr(0, 2) == "--" &&
+                                        (requests::IsValueOption(name.substr(2)) || name == "--parts" ||
+                                         name == "--topology");
                              },
-                             RepeatableValueOptions};
-    const auto positional = [&](std::string_view argument) -> std::string {
-        if (targetGiven)
-            return Cat({"unexpected argument ", Quoted(argument), "; TARGET is already given"});
-        std::string error;
-        const auto target = ReadTarget(argument, error);
-        if (!target)
-            return error;
-        targetGiven = true;
-        request.Target = *target;
-        request.TargetText = argument;
-        return {};
-    };
-    const auto option = [&](std::string_view name, std::string_view value) -> std::string {
-        std::string error;
-        if (name == "--json" || name == "--batch") {
-            (name == "--json" ? request.Json : request.Batch) = true;
-        } else if (IsValueOption(name) || name == "--list-values") {
-            ReadValueOption(name, value, request, error);
-        } else if (name == "--parts") {
-            const auto parts = ReadWhole(value, 1, 4);
-            if (!parts)
-                return Cat({"--parts ", Quoted(value), " is not 1, 2, 3 or 4"});
-            request.Parts = static_cast<int>(*parts);
-        } else if (value == "any") {
-            request.Topologies = TopologyFilter::Any;
-        } else if (value == "series") {
-            request.Topologies = TopologyFilter::Series;
-        } else if (value == "parallel") {
-            request.Topologies = TopologyFilter::Parallel;
-        } else {
-            return Cat({"--topology ", Quoted(value), " is not any, series or parallel"});
-        }
-        return error;
-    };
-    bool help = false;
-    if (const std::string problem = ScanArguments(arguments, known, positional, option, help);
-        !problem.empty())
-        return Refused({problem});
-    if (help) {
-        ParsedBest parsed;
+                             repeatable, positional};
+    const ScannedArguments scanned = ScanArguments(arguments, known);
+    ParsedBest parsed;
+    if (scanned.Help) {
         parsed.Help = true;
         return parsed;
     }
-
-    if (const std::string conflict = CheckValueOptions(request); !conflict.empty())
-        return Refused({conflict});
-    if (const std::string problem = ListValuesProblem(request, request.Json, request.Batch); !problem.empty())
-        return Refused({problem});
-    if (request.ListValues) {
-        // A listing searches nothing: a TARGET may stand.
-        ParsedBest parsed;
-        parsed.Request = request;
-        return parsed;
-    }
-    if (request.Batch && targetGiven)
-        return Refused({"unexpected TARGET ", Quoted(request.TargetText),
-                        " with --batch; the targets come from standard input"});
-    if (!request.Batch && !targetGiven)
-        return Refused({"missing TARGET for best"});
-    ParsedBest parsed;
-    parsed.Request = request;
+    requests::NetworkReading reading = requests::ReadNetworkTexts(scanned.Texts);
+    parsed.Error = FirstProblem(scanned, reading);
+    if (parsed.Error.empty())
+        parsed.Request = std::move(reading.Request);
     return parsed;
-}
-
-std::string FourPartsProblem(const BestRequest& request, const PreparedValues& values) {
-    if (request.Parts != 4 || values.Set.Values.size() <= MostValuesForFourParts)
-        return {};
-    return Cat({"--parts 4 takes at most ", std::to_string(MostValuesForFourParts), " values; the set has ",
-                std::to_string(values.Set.Values.size()), " (narrow it with --min and --max)"});
-}
-
-BestSetup MakeBestSetup(const BestRequest& request, PreparedValues values) {
-    BestSetup setup;
-    setup.Set = std::move(values.Set);
-    setup.SeriesLabel = std::move(values.SeriesLabel);
-    setup.Search.MaxParts = request.Parts;
-    setup.Search.Topologies = request.Topologies;
-    setup.Search.Top = request.Top;
-    setup.Search.Tolerance = values.Tolerance;
-    return setup;
-}
-
-std::optional<BestSetup> PrepareBest(const BestRequest& request, const std::string* stockText,
-                                     std::string& error) {
-    std::optional<PreparedValues> values = PrepareValues(request, stockText, error);
-    if (!values)
-        return std::nullopt;
-    return MakeBestSetup(request, std::move(*values));
-}
-
-std::vector<std::string> BestTableHeading() {
-    return {"rank", "network", Cat({"value ", Ohm}), "error %", Cat({"worst case ", Ohm}), "spread %"};
-}
-
-BestColumns BestTableColumns(const std::vector<NetworkResult>& results) {
-    BestColumns columns;
-    for (const NetworkResult& result : results) {
-        const NetworkFigures& f = result.Figures;
-        columns.Value.Fit(f.Value);
-        columns.Error.Fit(f.ErrorPercent);
-        columns.Worst.Fit(f.WorstLow);
-        columns.Worst.Fit(f.WorstHigh);
-        columns.Spread.Fit(f.SpreadPercent);
-    }
-    return columns;
-}
-
-std::vector<std::string> BestTableRow(std::size_t rank, const NetworkResult& result,
-                                      const BestColumns& columns) {
-    const NetworkFigures& f = result.Figures;
-    return {std::to_string(rank),
-            NetworkText(result.Net),
-            columns.Value.Text(f.Value),
-            columns.Error.SignedText(f.ErrorPercent),
-            columns.Worst.BandText(f.WorstLow, f.WorstHigh),
-            columns.Spread.Text(f.SpreadPercent)};
-}
-
-std::string BestTable(std::string_view targetText, const BestSetup& setup,
-                      const std::vector<NetworkResult>& results) {
-    const double tolerance = NearestDouble(setup.Search.Tolerance) * 100;
-    std::string out =
-        Cat({"Target ", targetText, " ", Ohm, ", ", setup.SeriesLabel, ", up to ",
-             std::to_string(setup.Search.MaxParts), setup.Search.MaxParts == 1 ? " resistor" : " resistors",
-             ", ", TopologyFilterName(setup.Search.Topologies), " topology, tolerance ",
-             FigureText(tolerance, 4), " %\n"});
-
-    const BestColumns columns = BestTableColumns(results);
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back(BestTableHeading());
-    for (std::size_t r = 0; r < results.size(); ++r)
-        rows.push_back(BestTableRow(r + 1, results[r], columns));
-    out += TableText(rows, {true, false, true, true, false, true});
-    return out;
-}
-
-std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
-                     const std::vector<NetworkResult>& results) {
-    // Appended piece by piece into one string: a batch writes thousands of these lines.
-    std::string json;
-    json.reserve(256 + 320 * results.size());
-    json += "{\"target\":";
-    AppendJsonString(json, targetText);
-    json += ",\"target_exact\":";
-    AppendJsonString(json, ExactText(target));
-    json += ",\"series\":";
-    AppendJsonString(json, setup.SeriesLabel);
-    json += ",\"parts\":";
-    json += std::to_string(setup.Search.MaxParts);
-    json += ",\"topology\":";
-    AppendJsonString(json, TopologyFilterName(setup.Search.Topologies));
-    json += ",\"tolerance\":";
-    AppendJsonNumber(json, NearestDouble(setup.Search.Tolerance));
-    json += ",\"results\":[";
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const Network& net = results[r].Net;
-        const NetworkFigures& f = results[r].Figures;
-        if (r > 0)
-            json += ',';
-        json += "{\"rank\":";
-        json += std::to_string(r + 1);
-        json += ",\"topology\":";
-        AppendJsonString(json, TopologyName(net.Kind));
-        json += ",\"resistors\":[";
-        for (int p = 0; p < PartCount(net.Kind); ++p) {
-            if (p > 0)
-                json += ',';
-            AppendJsonNumber(json, OhmsOf(net.Resistors[static_cast<std::size_t>(p)]));
-        }
-        json += "],\"network\":";
-        AppendJsonString(json, NetworkText(net));
-        json += ",\"value\":";
-        AppendJsonNumber(json, f.Value);
-        json += ",\"value_exact\":";
-        AppendJsonString(json, ExactValueText(net));
-        json += ",\"error_percent\":";
-        AppendJsonNumber(json, f.ErrorPercent);
-        json += ",\"worst_case\":[";
-        AppendJsonNumber(json, f.WorstLow);
-        json += ',';
-        AppendJsonNumber(json, f.WorstHigh);
-        json += "],\"spread_percent\":";
-        AppendJsonNumber(json, f.SpreadPercent);
-        json += '}';
-    }
-    json += "]}\n";
-    return json;
 }
 
 std::string BestUsageText() {
@@ -310,7 +70,7 @@ std::string BestUsageText() {
         "Exit status: 0 networks listed; 1 no value to build one from; 2 a bad argument,\n"
         "a bad stock line, a design that cannot be read, or (--batch) any bad target line.\n";
     for (std::size_t at = text.find("%O"); at != std::string::npos; at = text.find("%O", at))
-        text.replace(at, 2, Ohm);
+        text.replace(at, 2, requests::OhmText);
     return text;
 }
 

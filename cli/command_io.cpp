@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace ohmpair::cli {
+
+using namespace requests; // the value options and texts are the request layer's
+
 namespace {
 
 // Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
@@ -63,7 +66,7 @@ std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::strin
         for (const std::string& path : options.DesignPaths) {
             DesignReading design = ReadDesign(path, DiskFiles(path));
             if (!design.Error.empty()) {
-                failure = Refuse(DesignErrorText(design));
+                failure = Refuse(Cat({"ohmpair-cli: ", DesignErrorText(design)}));
                 return std::nullopt;
             }
             designs.push_back(std::move(design));
@@ -72,7 +75,7 @@ std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::strin
         if (values.Set.Values.empty()) {
             failure = RunResult{};
             failure.ExitStatus = ExitNoPair;
-            failure.Err = NoValuesLeft(what, values) + "\n";
+            failure.Err = Cat({"ohmpair-cli: ", NoValuesLeft(what, values), "\n"});
             return std::nullopt;
         }
         return values;
@@ -90,13 +93,13 @@ std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::strin
     std::string error;
     std::optional<PreparedValues> values = PrepareValues(options, stockText ? &*stockText : nullptr, error);
     if (!values) {
-        failure = Refuse(error);
+        failure = Refuse(Cat({"ohmpair-cli: ", error}));
         return std::nullopt;
     }
     if (values->Set.Values.empty()) {
         failure = RunResult{};
         failure.ExitStatus = ExitNoPair;
-        failure.Err = NoValuesLeft(what, *values) + "\n";
+        failure.Err = Cat({"ohmpair-cli: ", NoValuesLeft(what, *values), "\n"});
         return std::nullopt;
     }
     return values;

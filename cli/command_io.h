@@ -23,11 +23,11 @@ RunResult Refuse(std::string message);
 // The value set of the options, with the stock file or the designs read when they name them.
 // Nothing, with failure filled in, when a file cannot be read or has a bad line (exit status
 // 2) or when no value is left (exit status 1; what says what could not be built: "no network").
-std::optional<PreparedValues> LoadValues(const ValueOptions& options, std::string_view what,
-                                         RunResult& failure);
+std::optional<requests::PreparedValues> LoadValues(const requests::ValueOptions& options,
+                                                   std::string_view what, RunResult& failure);
 
 // --list-values: the designs' values as DesignValuesText lists them, exit status 0.
-RunResult ListDesignValues(const PreparedValues& values);
+RunResult ListDesignValues(const requests::PreparedValues& values);
 
 // The JSON line of a batch line that cannot be answered.
 std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message);

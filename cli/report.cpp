@@ -8,6 +8,8 @@
 #include <optional>
 
 namespace ohmpair::cli {
+
+using namespace requests; // the request layer's requests and texts
 namespace {
 
 Mode EngineMode(const Request& request) {

@@ -11,6 +11,8 @@
 
 namespace ohmpair::cli {
 
+using namespace requests; // the request layer's requests and texts
+
 SearchOutcome Calculate(const Request& request) {
     const ValueBank bank = SelectBank(request.Tolerance);
     if (request.Mode == Command::Pair)

@@ -1,8 +1,9 @@
 #include "page_answer.h"
 
-#include "best_command.h"
-#include "divider_command.h"
+#include "divider_request.h"
 #include "json_text.h"
+#include "named_texts.h"
+#include "network_request.h"
 #include "network_shape.h"
 #include "network_text.h"
 #include "shortest_text.h"
@@ -20,40 +21,42 @@
 namespace ohmpair::web {
 namespace {
 
-using cli::Cat;
-using cli::JsonString;
+using requests::Cat;
+using requests::JsonString;
+using requests::NamedTexts;
 
 // The page lists the ten best.
-constexpr std::string_view TopArgument = "--top=10";
+constexpr std::string_view Top = "10";
 constexpr std::string_view Ohm = "\xCE\xA9";
 
-// Every field: its parameter name, its member and, for an option, the command's option.
+// Every field: its parameter name, its member and, for a text of the request, the text's
+// name in the request layer.
 struct FieldInfo {
     std::string_view Name;
     std::string PageInputs::*Member;
-    std::string_view Option;
+    std::string_view Text;
 };
 
 constexpr std::array<FieldInfo, 19> Fields = {{
     {"mode", &PageInputs::Mode, ""},
-    {"target", &PageInputs::Target, ""},
-    {"parts", &PageInputs::Parts, "--parts"},
-    {"topology", &PageInputs::Topology, "--topology"},
+    {"target", &PageInputs::Target, "target"},
+    {"parts", &PageInputs::Parts, "parts"},
+    {"topology", &PageInputs::Topology, "topology"},
     {"given", &PageInputs::Given, ""},
-    {"ratio", &PageInputs::Ratio, ""},
-    {"vin", &PageInputs::Vin, "--vin"},
-    {"vout", &PageInputs::Vout, "--vout"},
-    {"vref", &PageInputs::Vref, "--vref"},
-    {"legparts", &PageInputs::LegParts, "--parts-per-leg"},
-    {"totalmin", &PageInputs::TotalMin, "--total-min"},
-    {"totalmax", &PageInputs::TotalMax, "--total-max"},
-    {"current", &PageInputs::Current, "--max-current"},
+    {"ratio", &PageInputs::Ratio, "ratio"},
+    {"vin", &PageInputs::Vin, "vin"},
+    {"vout", &PageInputs::Vout, "vout"},
+    {"vref", &PageInputs::Vref, "vref"},
+    {"legparts", &PageInputs::LegParts, "parts-per-leg"},
+    {"totalmin", &PageInputs::TotalMin, "total-min"},
+    {"totalmax", &PageInputs::TotalMax, "total-max"},
+    {"current", &PageInputs::Current, "max-current"},
     {"series", &PageInputs::Series, ""},
     {"stock", &PageInputs::Stock, ""},
-    {"exclude", &PageInputs::Exclude, "--exclude"},
-    {"min", &PageInputs::Min, "--min"},
-    {"max", &PageInputs::Max, "--max"},
-    {"tolerance", &PageInputs::Tolerance, "--tolerance"},
+    {"exclude", &PageInputs::Exclude, "exclude"},
+    {"min", &PageInputs::Min, "min"},
+    {"max", &PageInputs::Max, "max"},
+    {"tolerance", &PageInputs::Tolerance, "tolerance"},
 }};
 
 const FieldInfo* FindField(std::string_view name) {
@@ -118,79 +121,29 @@ std::string Decoded(std::string_view text) {
     return decoded;
 }
 
-// The command's message without the program's name and the option's, from the argument on:
-// "'5x' is not a value (for example ...)".
-std::string PageMessage(std::string_view message) {
-    constexpr std::string_view program = "ohmpair-cli: ";
-    if (message.substr(0, program.size()) == program) {
-        message.remove_prefix(program.size());
-    }
-    const std::size_t quote = message.find('\'');
-    if (quote != std::string_view::npos) {
-        message.remove_prefix(quote);
-    }
-    return std::string(message);
+// The field a request layer's text belongs to, by the text's name.
+const FieldInfo* FieldOfText(std::string_view text) {
+    const auto found = std::find_if(Fields.begin(), Fields.end(),
+                                    [text](const FieldInfo& field) { return field.Text == text; });
+    return found == Fields.end() ? nullptr : &*found;
 }
 
-// Blanks around the commas of a list do not belong to its values: "4k7, 10k" is "4k7,10k".
-std::string TidyList(std::string_view list) {
-    std::string tidy;
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (true) {
-        const std::size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        while (!item.empty() && blank(item.front())) {
-            item.remove_prefix(1);
-        }
-        while (!item.empty() && blank(item.back())) {
-            item.remove_suffix(1);
-        }
-        tidy += item;
-        if (comma == std::string_view::npos) {
-            return tidy;
-        }
-        tidy += ',';
-        list.remove_prefix(comma + 1);
-    }
-}
-
-std::string OptionArgument(const FieldInfo& field, std::string_view text) {
-    return Cat({field.Option, "=", field.Name == "exclude" ? TidyList(text) : std::string(text)});
-}
-
-// The command line of ohmpair-cli best or divider for the fields in use (without the program
-// and the command's name).
-std::vector<std::string> CommandArguments(const PageInputs& inputs) {
-    std::vector<std::string> arguments = {std::string(TopArgument), "--json"};
-    if (inputs.Mode == "divider") {
-        if (inputs.Given == "ratio") {
-            arguments.push_back(inputs.Ratio);
-        }
+// The request's texts: the fields in use that hold text, the page's own list length, and
+// the JSON the page reads its report from.
+NamedTexts RequestTexts(const PageInputs& inputs) {
+    NamedTexts texts = {{"top", std::string(Top)}, {"json", ""}};
+    if (inputs.Series == "stock") {
+        texts.push_back({"stock", "pasted"});
     } else {
-        arguments.push_back(inputs.Target);
+        texts.push_back({"series", inputs.Series});
     }
-    arguments.push_back(inputs.Series == "stock" ? "--stock=pasted" : Cat({"--series=", inputs.Series}));
     for (const FieldInfo& field : Fields) {
         const std::string& text = inputs.*field.Member;
-        if (!field.Option.empty() && !text.empty() && InUse(field.Name, inputs)) {
-            arguments.push_back(OptionArgument(field, text));
+        if (!field.Text.empty() && !text.empty() && InUse(field.Name, inputs)) {
+            texts.push_back({std::string(field.Text), text});
         }
     }
-    return arguments;
-}
-
-std::vector<std::string_view> Views(const std::vector<std::string>& arguments) {
-    return {arguments.begin(), arguments.end()};
-}
-
-cli::ParsedBest ParseBest(const std::vector<std::string>& arguments) {
-    const auto views = Views(arguments);
-    return cli::ParseBestArguments(views);
-}
-
-cli::ParsedDivider ParseDivider(const std::vector<std::string>& arguments) {
-    const auto views = Views(arguments);
-    return cli::ParseDividerArguments(views);
+    return texts;
 }
 
 std::string CsvCell(const std::string& text) {
@@ -290,13 +243,13 @@ std::string TableJson(const Table& table) {
 
 Table NetworkTable(const std::vector<NetworkResult>& results) {
     Table table;
-    table.Heading = cli::BestTableHeading();
+    table.Heading = requests::BestTableHeading();
     table.Sheet.push_back({"rank", "network", "topology", "resistors", "value", "value_exact",
                            "error_percent", "worst_low", "worst_high", "spread_percent"});
-    const cli::BestColumns columns = cli::BestTableColumns(results);
+    const requests::BestColumns columns = requests::BestTableColumns(results);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
-        const std::vector<std::string> cells = cli::BestTableRow(r + 1, results[r], columns);
+        const std::vector<std::string> cells = requests::BestTableRow(r + 1, results[r], columns);
         table.Rows.push_back(
             Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
                  ",\"shape\":", ShapeJson(net), ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
@@ -313,16 +266,16 @@ Table NetworkTable(const std::vector<NetworkResult>& results) {
     return table;
 }
 
-Table DividerTable(const std::vector<DividerResult>& results, const cli::DividerTarget& target) {
+Table DividerTable(const std::vector<DividerResult>& results, const requests::DividerTarget& target) {
     Table table;
-    table.Heading = cli::DividerTableHeading(target);
+    table.Heading = requests::DividerTableHeading(target);
     table.Sheet.push_back({"rank", "top", "bottom", "ratio", "ratio_exact", "error_percent", "worst_low",
                            "worst_high", "vout", "vout_low", "vout_high", "total", "current", "power_top",
                            "power_bottom"});
-    const cli::DividerColumns columns = cli::DividerTableColumns(results);
+    const requests::DividerColumns columns = requests::DividerTableColumns(results);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
-        const std::vector<std::string> cells = cli::DividerTableRow(r + 1, result, target, columns);
+        const std::vector<std::string> cells = requests::DividerTableRow(r + 1, result, target, columns);
         table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
                                   ",\"bottom\":", LegJson(result.Bottom),
                                   ",\"line\":", JsonString(DividerLine(table.Heading, cells)), "}"}));
@@ -344,78 +297,108 @@ std::string WithoutLineFeed(std::string text) {
     return text;
 }
 
-// The report and the table for fields that read well; a problem or the reason for an empty
-// set otherwise.
+// The report and the table for fields that read well; the problems of the fields, the
+// problem of the fields together or the reason for an empty set otherwise.
 struct Outcome {
+    std::vector<std::pair<std::string, std::string>> Problems; // field, message
     std::string Problem;
     std::string Empty;
     std::string Json; // from ",\"report\":" to the end
 };
 
-Outcome NetworkOutcome(const PageInputs& inputs) {
-    const cli::ParsedBest parsed = ParseBest(CommandArguments(inputs));
-    if (!parsed.Request) {
-        return {PageMessage(parsed.Error), "", ""};
+// The problems the layer found: each at its field, or, found only once every field read
+// well, for the fields together. True when there is none and the request is complete.
+bool Take(const requests::TextsReading& reading, std::size_t textCount, Outcome& outcome) {
+    for (const requests::FieldProblem& problem : reading.Problems) {
+        const FieldInfo* field = FieldOfText(problem.Field);
+        if (problem.Index < textCount && field) {
+            outcome.Problems.emplace_back(field->Name, requests::AtField(problem.Message));
+        } else if (outcome.Problem.empty()) {
+            outcome.Problem = requests::AtField(problem.Message);
+        }
     }
-    const cli::BestRequest& request = *parsed.Request;
+    return reading.Ok();
+}
+
+// The value set the fields name; nothing, with the outcome filled in, when there is none.
+std::optional<requests::PreparedValues> Values(const PageInputs& inputs,
+                                               const requests::ValueOptions& options, std::string_view what,
+                                               Outcome& outcome) {
+    const bool stock = inputs.Series == "stock";
+    if (stock) {
+        if (std::string problem = requests::StockTextProblem(inputs.Stock); !problem.empty()) {
+            outcome.Problems.emplace_back("stock", std::move(problem));
+            return std::nullopt;
+        }
+    }
     std::string error;
-    std::optional<cli::PreparedValues> values =
-        cli::PrepareValues(request, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    std::optional<requests::PreparedValues> values =
+        requests::PrepareValues(options, stock ? &inputs.Stock : nullptr, error);
     if (!values) {
-        return {PageMessage(error), "", ""};
+        outcome.Problem = error;
+        return std::nullopt;
     }
     if (values->Set.Values.empty()) {
-        return {"", PageMessage(cli::NoValuesLeft("no network", *values)), ""};
+        outcome.Empty = requests::NoValuesLeft(what, *values);
+        return std::nullopt;
     }
-    if (const std::string problem = cli::FourPartsProblem(request, *values); !problem.empty()) {
-        return {problem, "", ""};
+    return values;
+}
+
+Outcome NetworkOutcome(const PageInputs& inputs) {
+    Outcome outcome;
+    const NamedTexts texts = RequestTexts(inputs);
+    const requests::NetworkReading reading = requests::ReadNetworkTexts(texts);
+    if (!Take(reading, texts.size(), outcome)) {
+        return outcome;
     }
-    const cli::BestSetup setup = cli::MakeBestSetup(request, std::move(*values));
+    const requests::BestRequest& request = *reading.Request;
+    std::optional<requests::PreparedValues> values = Values(inputs, request, "no network", outcome);
+    if (!values) {
+        return outcome;
+    }
+    if (std::string problem = requests::FourPartsProblem(request, *values); !problem.empty()) {
+        outcome.Problem = std::move(problem);
+        return outcome;
+    }
+    const requests::BestSetup setup = requests::MakeBestSetup(request, std::move(*values));
     NetworkRequest search = setup.Search;
     search.Target = request.Target;
     const std::vector<NetworkResult> results = SearchBestNetworks(search, setup.Set);
     const std::string report =
-        WithoutLineFeed(cli::BestJson(request.TargetText, request.Target, setup, results));
-    return {"", "", Cat({",\"report\":", report, TableJson(NetworkTable(results))})};
+        WithoutLineFeed(requests::BestJson(request.TargetText, request.Target, setup, results));
+    outcome.Json = Cat({",\"report\":", report, TableJson(NetworkTable(results))});
+    return outcome;
 }
 
 Outcome DividerOutcome(const PageInputs& inputs) {
-    const cli::ParsedDivider parsed = ParseDivider(CommandArguments(inputs));
-    if (!parsed.Command) {
-        return {PageMessage(parsed.Error), "", ""};
+    Outcome outcome;
+    const NamedTexts texts = RequestTexts(inputs);
+    const requests::DividerReading reading = requests::ReadDividerTexts(texts);
+    if (!Take(reading, texts.size(), outcome)) {
+        return outcome;
     }
-    const cli::DividerCommand& command = *parsed.Command;
-    std::string error;
-    const std::optional<cli::PreparedValues> values =
-        cli::PrepareValues(command, inputs.Series == "stock" ? &inputs.Stock : nullptr, error);
+    const requests::DividerCommand& command = *reading.Command;
+    const std::optional<requests::PreparedValues> values = Values(inputs, command, "no divider", outcome);
     if (!values) {
-        return {PageMessage(error), "", ""};
+        return outcome;
     }
-    if (values->Set.Values.empty()) {
-        return {"", PageMessage(cli::NoValuesLeft("no divider", *values)), ""};
+    if (std::string problem = requests::PairsLimitProblem(command, *values); !problem.empty()) {
+        outcome.Problem = std::move(problem);
+        return outcome;
     }
-    if (const std::string problem = cli::PairsLimitProblem(command, *values); !problem.empty()) {
-        return {problem, "", ""};
-    }
-    const cli::DividerTarget& target = *command.Target;
-    const std::optional<DividerRequest> request = cli::MakeDividerRequest(command, target, *values, error);
+    const requests::DividerTarget& target = *command.Target;
+    std::string error;
+    const std::optional<DividerRequest> request =
+        requests::MakeDividerRequest(command, target, *values, error);
     if (!request) {
-        return {error, "", ""};
+        outcome.Problem = error;
+        return outcome;
     }
     const std::vector<DividerResult> results = SearchBestDividers(*request, values->Set);
-    const std::string report = WithoutLineFeed(cli::DividerJson(command, target, *values, results));
-    return {"", "", Cat({",\"report\":", report, TableJson(DividerTable(results, target))})};
-}
-
-// Whether the fields in use say enough to search: a target, a ratio or both voltages.
-bool Complete(const PageInputs& inputs) {
-    if (inputs.Mode != "divider") {
-        return !inputs.Target.empty();
-    }
-    if (inputs.Given == "ratio") {
-        return !inputs.Ratio.empty();
-    }
-    return !inputs.Vout.empty() && !(inputs.Given == "vin" ? inputs.Vin : inputs.Vref).empty();
+    const std::string report = WithoutLineFeed(requests::DividerJson(command, target, *values, results));
+    outcome.Json = Cat({",\"report\":", report, TableJson(DividerTable(results, target))});
+    return outcome;
 }
 
 } // namespace
@@ -471,33 +454,21 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
     if (text.empty()) {
         return {};
     }
-    std::string error;
-    if (field == "target") {
-        return cli::ReadTarget(text, error) ? "" : PageMessage(error);
-    }
-    if (field == "ratio") {
-        return cli::ReadRatio(text, error) ? "" : PageMessage(error);
-    }
-    if (field == "vin" || field == "vout" || field == "vref" || field == "current") {
-        const Quantity quantity = field == "current" ? Quantity::Current : Quantity::Voltage;
-        return cli::ReadQuantity(FindField(field)->Option, text, quantity, error) ? "" : PageMessage(error);
-    }
     if (field == "stock") {
-        const StockReading stock = ReadStock(text);
-        return stock.ErrorLine == 0 ? "" : Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
+        return requests::StockTextProblem(text);
     }
     const FieldInfo* info = FindField(field);
-    if (!info || info->Option.empty()) {
+    if (!info || info->Text.empty()) {
         return "unknown field";
     }
-    // The divider's own options, each beside values that go with any of its readings.
-    if (field == "legparts" || field == "totalmin" || field == "totalmax") {
-        const std::string other = field == "totalmax" ? "--total-min=0" : "--total-max=inf";
-        const cli::ParsedDivider parsed = ParseDivider({"0.5", other, OptionArgument(*info, text)});
-        return parsed.Command ? "" : PageMessage(parsed.Error);
-    }
-    const cli::ParsedBest parsed = ParseBest({"1", OptionArgument(*info, text)});
-    return parsed.Request ? "" : PageMessage(parsed.Error);
+    // The field's text alone, read as the request of its mode reads it.
+    const NamedTexts texts = {{std::string(info->Text), std::string(text)}};
+    const bool divider = field == "ratio" || field == "vin" || field == "vout" || field == "vref" ||
+                         field == "current" || field == "legparts" || field == "totalmin" ||
+                         field == "totalmax";
+    const std::string problem = divider ? requests::ReadDividerTexts(texts).ProblemOf(info->Text)
+                                        : requests::ReadNetworkTexts(texts).ProblemOf(info->Text);
+    return requests::AtField(problem);
 }
 
 AddressReading ReadAddress(std::string_view query) {
@@ -535,19 +506,21 @@ std::string AddressJson(const AddressReading& reading) {
 }
 
 std::string PageAnswer(const PageInputs& inputs) {
-    std::string problems;
-    for (const FieldInfo& field : Fields) {
-        if (!InUse(field.Name, inputs)) {
-            continue;
-        }
-        const std::string problem = FieldProblem(field.Name, inputs.*field.Member);
-        if (!problem.empty()) {
-            problems += Cat({problems.empty() ? "" : ",", JsonString(field.Name), ":", JsonString(problem)});
+    Outcome outcome;
+    for (const std::string_view field : {"mode", "given", "series"}) {
+        if (InUse(field, inputs)) {
+            if (std::string problem = FieldProblem(field, inputs.*FindField(field)->Member);
+                !problem.empty()) {
+                outcome.Problems.emplace_back(field, std::move(problem));
+            }
         }
     }
-    Outcome outcome;
-    if (problems.empty() && Complete(inputs)) {
+    if (outcome.Problems.empty()) {
         outcome = inputs.Mode == "divider" ? DividerOutcome(inputs) : NetworkOutcome(inputs);
+    }
+    std::string problems;
+    for (const auto& [field, problem] : outcome.Problems) {
+        problems += Cat({problems.empty() ? "" : ",", JsonString(field), ":", JsonString(problem)});
     }
     if (outcome.Json.empty()) {
         outcome.Json = ",\"report\":null,\"heading\":[],\"rows\":[],\"tsv\":\"\",\"csv\":\"\"}";

@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace ohmpair::cli {
+
+using namespace requests; // what the commands read and write is the request layer's
 namespace {
 
 constexpr MicroOhms Ohm = MicroOhmsPerOhm;

@@ -10,6 +10,8 @@
 #include <string>
 
 namespace ohmpair::cli {
+
+using namespace requests; // what the commands read and write is the request layer's
 namespace {
 
 struct QuotedRow {

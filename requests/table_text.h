@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 // The unit sign Ω in UTF-8 bytes.
 inline constexpr std::string_view OhmText = "\xCE\xA9";
@@ -24,4 +24,4 @@ std::size_t Width(std::string_view text);
 std::string TableText(const std::vector<std::vector<std::string>>& rows,
                       const std::vector<bool>& rightAligned);
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 namespace {
 
 constexpr std::size_t MaxQuotedCharacters = 64;
@@ -117,4 +117,4 @@ std::string Quoted(std::string_view argument) {
     return text;
 }
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

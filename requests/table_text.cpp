@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 std::string Cat(std::initializer_list<std::string_view> pieces) {
     std::size_t size = 0;
@@ -47,4 +47,4 @@ std::string TableText(const std::vector<std::vector<std::string>>& rows,
     return out;
 }
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 // A JSON string: quotes, backslashes and control characters escaped, other bytes (UTF-8
 // included) as they are.
@@ -18,4 +18,4 @@ std::string JsonNumber(double value);
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonNumber(std::string& out, double value);
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

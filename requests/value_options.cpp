@@ -1,5 +1,6 @@
 #include "value_options.h"
 
+#include "named_texts.h"
 #include "network_text.h"
 #include "quoted.h"
 #include "table_text.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 namespace {
 
 // A file name or message as plain text on one line: control characters as \xHH.
@@ -29,9 +30,11 @@ std::string OneLine(std::string_view text) {
 
 } // namespace
 
+std::string UnknownName(std::string_view name) { return Cat({"unknown field ", Quoted(name)}); }
+
 bool IsValueOption(std::string_view name) {
-    constexpr std::string_view names[] = {"--series", "--stock", "--design", "--exclude",
-                                          "--min",    "--max",   "--top",    "--tolerance"};
+    constexpr std::string_view names[] = {"series", "stock", "design",    "exclude",    "min",
+                                          "max",    "top",   "tolerance", "list-values"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -67,8 +70,10 @@ std::optional<std::size_t> ReadWhole(std::string_view text, std::size_t low, std
 }
 
 std::optional<ExactDecimal> ReadTolerance(std::string_view text) {
+    // "5%", "5 %" and "5" are the same percentage.
+    text = Trimmed(text);
     if (!text.empty() && text.back() == '%')
-        text.remove_suffix(1);
+        text = Trimmed(text.substr(0, text.size() - 1));
     // A plain number: no unit, no multiplier letter.
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
             return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
@@ -85,9 +90,45 @@ std::optional<ExactDecimal> ReadTolerance(std::string_view text) {
     return fraction;
 }
 
+std::vector<std::string_view> ValueListItems(std::string_view list) {
+    // Blanks separate values too, except before a unit: "4.7 kΩ" is one value.
+    const auto separator = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\t'; };
+    const auto startsWithUnit = [](std::string_view rest) {
+        if (!rest.empty() && std::string_view("pnumkKMG").find(rest.front()) != std::string_view::npos)
+            rest.remove_prefix(1);
+        else if (rest.substr(0, 2) == "\xC2\xB5") // µ
+            rest.remove_prefix(2);
+        return rest.substr(0, 2) == OhmText || rest.substr(0, 3) == "\xE2\x84\xA6" ||
+               (rest.size() >= 3 && (rest[0] == 'o' || rest[0] == 'O') &&
+                (rest[1] == 'h' || rest[1] == 'H') && (rest[2] == 'm' || rest[2] == 'M'));
+    };
+    std::vector<std::string_view> items;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        while (at < list.size() && separator(list[at]))
+            ++at;
+        if (at == list.size())
+            break;
+        std::size_t end = at;
+        while (true) {
+            while (end < list.size() && !separator(list[end]))
+                ++end;
+            // A unit after one blank belongs to the number before it.
+            if (end + 1 < list.size() && list[end] == ' ' && startsWithUnit(list.substr(end + 1))) {
+                ++end;
+                continue;
+            }
+            break;
+        }
+        items.push_back(list.substr(at, end - at));
+        at = end;
+    }
+    return items;
+}
+
 bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions& options,
                      std::string& error) {
-    if (name == "--series") {
+    if (name == "series") {
         const auto series = SeriesFromName(value);
         if (!series) {
             error = Cat({"series ", Quoted(value), " is not one of E3, E6, E12, E24, E48, E96, E192"});
@@ -95,17 +136,14 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
         }
         options.SeriesChoice = *series;
         options.SeriesGiven = true;
-    } else if (name == "--stock") {
+    } else if (name == "stock") {
         options.StockPath = value;
-    } else if (name == "--design") {
+    } else if (name == "design") {
         options.DesignPaths.emplace_back(value);
-    } else if (name == "--list-values") {
+    } else if (name == "list-values") {
         options.ListValues = true;
-    } else if (name == "--exclude") {
-        std::string_view rest = value;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view item = rest.substr(0, comma);
+    } else if (name == "exclude") {
+        for (const std::string_view item : ValueListItems(value)) {
             std::string reason;
             const auto excluded = ReadOptionResistance(item, reason);
             if (!excluded) {
@@ -115,30 +153,27 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
             // A value finer than a micro-ohm is in no set; there is nothing to drop.
             if (const auto microOhms = ToMicroOhms(*excluded, RoundTo::Exact))
                 options.Excluded.push_back(*microOhms);
-            if (comma == std::string_view::npos)
-                break;
-            rest = rest.substr(comma + 1);
         }
-    } else if (name == "--min" || name == "--max") {
+    } else if (name == "min" || name == "max") {
         std::string reason;
         const auto bound = ReadOptionResistance(value, reason);
         if (!bound) {
-            error = Cat({name, " ", reason});
+            error = Cat({"--", name, " ", reason});
             return false;
         }
         // The range's ends in whole micro-ohms, rounded inward.
-        if (name == "--min")
+        if (name == "min")
             options.Min = ToMicroOhms(*bound, RoundTo::Up);
         else
             options.Max = ToMicroOhms(*bound, RoundTo::Down);
-    } else if (name == "--top") {
+    } else if (name == "top") {
         const auto top = ReadWhole(value, 1, MaxTop);
         if (!top) {
             error = Cat({"--top ", Quoted(value), " is not a whole number from 1 to 1000"});
             return false;
         }
         options.Top = *top;
-    } else if (name == "--tolerance") {
+    } else if (name == "tolerance") {
         options.Tolerance = ReadTolerance(value);
         if (!options.Tolerance) {
             error = Cat(
@@ -155,16 +190,26 @@ std::string ListValuesProblem(const ValueOptions& options, bool json, bool batch
     return Cat({"--list-values lists the designs' values as text; leave out ", json ? "--json" : "--batch"});
 }
 
-std::string CheckValueOptions(const ValueOptions& options) {
+Conflict CheckValueOptions(const ValueOptions& options) {
     if (options.SeriesGiven && !options.StockPath.empty())
-        return "options '--series' and '--stock' exclude each other";
+        return {"stock", "options '--series' and '--stock' exclude each other"};
     if (!options.DesignPaths.empty() && (options.SeriesGiven || !options.StockPath.empty()))
-        return Cat({"options '--design' and '", options.SeriesGiven ? "--series" : "--stock",
-                    "' exclude each other: the values come from the designs"});
+        return {"design", Cat({"options '--design' and '", options.SeriesGiven ? "--series" : "--stock",
+                               "' exclude each other: the values come from the designs"})};
     if (options.ListValues && options.DesignPaths.empty())
-        return "--list-values needs --design: it lists the values read from designs";
+        return {"list-values", "--list-values needs --design: it lists the values read from designs"};
     if (options.Min && options.Max && *options.Min > *options.Max)
-        return "--min is above --max";
+        return {"max", "--min is above --max"};
+    return {};
+}
+
+std::string StockTextProblem(std::string_view text) {
+    // A list pasted into the page is bounded as a file is.
+    if (text.size() > LargestStockText)
+        return Cat({"is larger than ", std::to_string(LargestStockText / (1024 * 1024)), " MiB"});
+    const StockReading stock = ReadStock(text);
+    if (stock.ErrorLine != 0)
+        return Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
     return {};
 }
 
@@ -173,12 +218,11 @@ std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const s
     PreparedValues values;
     ValueRange range;
     if (stockText) {
-        const StockReading stock = ReadStock(*stockText);
-        if (stock.ErrorLine != 0) {
-            error = Cat({"ohmpair-cli: stock file ", Quoted(options.StockPath), " line ",
-                         std::to_string(stock.ErrorLine), ": ", stock.Error});
+        if (std::string problem = StockTextProblem(*stockText); !problem.empty()) {
+            error = Cat({"stock file ", Quoted(options.StockPath), " ", problem});
             return std::nullopt;
         }
+        const StockReading stock = ReadStock(*stockText);
         // A stock is used as it is unless a range is asked for.
         range = {options.Min.value_or(LowestValue), options.Max.value_or(HighestValue)};
         values.Set = StockValues(stock.Entries, range);
@@ -207,7 +251,7 @@ PreparedValues PrepareDesignValues(const ValueOptions& options, std::vector<Desi
 }
 
 std::string DesignErrorText(const DesignReading& design) {
-    std::string text = Cat({"ohmpair-cli: design file ", Quoted(design.ErrorFile)});
+    std::string text = Cat({"design file ", Quoted(design.ErrorFile)});
     if (!design.ErrorIncludedBy.empty())
         text += Cat({" (a sheet named in ", Quoted(design.ErrorIncludedBy), ")"});
     return Cat({text, ": ", OneLine(design.Error)});
@@ -240,10 +284,10 @@ std::string DesignValuesText(const PreparedValues& values) {
 
 std::string NoValuesLeft(std::string_view what, const PreparedValues& values) {
     if (values.SeriesLabel == "stock")
-        return Cat({"ohmpair-cli: ", what, ": the stock has no values left in the range"});
+        return Cat({what, ": the stock has no values left in the range"});
     if (values.SeriesLabel == "design")
-        return Cat({"ohmpair-cli: ", what, ": the designs have no values left in the range"});
-    return Cat({"ohmpair-cli: ", what, ": ", values.SeriesLabel, " has no values left in the range"});
+        return Cat({what, ": the designs have no values left in the range"});
+    return Cat({what, ": ", values.SeriesLabel, " has no values left in the range"});
 }
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 inline constexpr std::size_t MaxTop = 1000;
 
@@ -35,16 +35,18 @@ struct ValueOptions {
     std::optional<ExactDecimal> Tolerance; // a fraction; the series' class when not given
 };
 
-// Whether name ("--series", ...) is one of the options above that take a value.
+// Whether name ("series", ...) is the name of one of the texts above.
 bool IsValueOption(std::string_view name);
 
-// The options above without a value (--list-values), and those that may be given more than
-// once (--design), for a command's KnownOptions.
-inline constexpr std::string_view ValueFlags[] = {"--list-values"};
-inline constexpr std::string_view RepeatableValueOptions[] = {"--design", "--exclude"};
+// The message for a text whose name no request of its kind takes.
+std::string UnknownName(std::string_view name);
 
-// Reads the value of one of them into options. False, with a message without the program's
-// name in error, when the value is bad.
+// The values of a list: separated by commas, semicolons or blanks, a unit after a blank kept
+// with its number ("4k7, 10k;1M 4.7 kΩ" is four values).
+std::vector<std::string_view> ValueListItems(std::string_view list);
+
+// Reads the text of one of them into options. False, with a message without the program's
+// name in error, when the text is bad.
 bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions& options,
                      std::string& error);
 
@@ -52,8 +54,13 @@ bool ReadValueOption(std::string_view name, std::string_view value, ValueOptions
 // nothing, so no output form of a search goes with it. Empty when nothing does, or without it.
 std::string ListValuesProblem(const ValueOptions& options, bool json, bool batch);
 
-// What the options say together once all are read: empty, or the message of a conflict.
-std::string CheckValueOptions(const ValueOptions& options);
+// What the options say together once all are read: empty, or the message of a conflict and
+// the field it is shown at.
+struct Conflict {
+    std::string Field;
+    std::string Message;
+};
+Conflict CheckValueOptions(const ValueOptions& options);
 
 // A resistance for an option: positive, within 10 mΩ to 1 GΩ; unit allowed.
 std::optional<ExactDecimal> ReadOptionResistance(std::string_view text, std::string& error);
@@ -61,7 +68,7 @@ std::optional<ExactDecimal> ReadOptionResistance(std::string_view text, std::str
 // A whole number in [low, high], digits only.
 std::optional<std::size_t> ReadWhole(std::string_view text, std::size_t low, std::size_t high);
 
-// A tolerance in percent, the sign optional: "5%", "0.5", "1e-1%". Returned as a fraction.
+// A tolerance in percent, the sign optional: "5%", "5 %", "0.5", "1e-1%". Returned as a fraction.
 std::optional<ExactDecimal> ReadTolerance(std::string_view text);
 
 struct PreparedValues {
@@ -71,8 +78,13 @@ struct PreparedValues {
     std::vector<DesignReading> Designs; // with --design: what was read, for --list-values
 };
 
-// The value set the options describe; stockText is the stock file's content when they name
-// one. Nothing, with a one-line error naming the file and line, on a bad stock line.
+// What is wrong with a stock list's text: "line 3: ..." for a bad line, or "is larger than
+// 4 MiB"; empty when nothing is.
+std::string StockTextProblem(std::string_view text);
+
+// The value set the options describe; stockText is the stock list's content when they name
+// one. Nothing, with a one-line error naming the list and line, on a bad stock line or a
+// list over LargestStockText bytes.
 std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
                                             std::string& error);
 
@@ -93,4 +105,4 @@ std::string DesignValuesText(const PreparedValues& values);
 // could not be built.
 std::string NoValuesLeft(std::string_view what, const PreparedValues& values);
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

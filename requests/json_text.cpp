@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     constexpr char hex[] = "0123456789abcdef";
@@ -52,4 +52,4 @@ std::string JsonNumber(double value) {
     return json;
 }
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ohmpair::cli {
+namespace ohmpair::requests {
 
 // The argument in single quotes, cut after its first 64 characters with "…". What would not
 // show as itself is escaped: the controls (C0, DEL, C1), the format characters (among them
@@ -16,4 +16,4 @@ namespace ohmpair::cli {
 // (\UHHHHHHHH beyond U+FFFF). Each escape counts as one character.
 std::string Quoted(std::string_view argument);
 
-} // namespace ohmpair::cli
+} // namespace ohmpair::requests

@@ -1,0 +1,58 @@
+// A formula request: the best standard values for the resistor variables of a formula, from
+// the exact search in formulas/. Its texts are read into a SolveRequest with the formula
+// compiled once; every target of a batch is searched over the same value set. The results
+// become the plain table and the JSON that ohmpair-cli solve prints.
+#pragma once
+
+#include "compiled_formula.h"
+#include "formula_search.h"
+#include "named_texts.h"
+#include "value_options.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ohmpair::requests {
+
+struct SolveRequest : ValueOptions {
+    std::string FormulaText;
+    std::vector<std::pair<std::string, std::string>> LetTexts; // name and value as typed
+    CompiledFormula Formula;
+    std::string TargetText; // as typed; empty with --batch
+    ExactDecimal Target;
+    bool Json = false;
+    bool Batch = false;
+};
+
+// The request the texts describe, when they describe one.
+struct FormulaReading : TextsReading {
+    std::optional<SolveRequest> Request;
+};
+
+// Reads the texts of a formula request: formula, target, let (repeatable, NAME=VALUE), the
+// value options, and the flags json and batch. The formula is compiled once every text reads
+// well.
+FormulaReading ReadFormulaTexts(const NamedTexts& texts);
+
+// Why the request cannot be searched over the values, without the program's name; empty when
+// it can: a formula whose every variable appears more than once is tried assignment by
+// assignment, at most MaxTriedAssignments of them.
+inline constexpr double MaxTriedAssignments = 4e8;
+std::string AssignmentsProblem(const SolveRequest& request, const PreparedValues& values);
+
+// A target as typed: a number in the formula's forms, any sign ("11", "-0.5", "50u").
+std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error);
+
+// The ranked table a person reads, with a heading line.
+std::string SolveTable(const SolveRequest& request, std::string_view targetText, const PreparedValues& values,
+                       const std::vector<FormulaResult>& results);
+
+// One JSON object on one line, with its line feed.
+std::string SolveJson(const SolveRequest& request, std::string_view targetText, const ExactDecimal& target,
+                      const PreparedValues& values, const std::vector<FormulaResult>& results);
+
+} // namespace ohmpair::requests
