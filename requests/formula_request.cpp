@@ -52,29 +52,6 @@ bool Unbounded(const FormulaResult& result) {
     return std::isinf(result.WorstLow) || std::isinf(result.WorstHigh);
 }
 
-// The table's figure columns, each in one form for every row.
-struct SolveColumns {
-    FigureColumn Value{10};
-    FigureColumn Error{4};
-    FigureColumn ErrorPercent{4};
-    FigureColumn Band{7};
-};
-
-SolveColumns FitColumns(const std::vector<FormulaResult>& results) {
-    SolveColumns columns;
-    for (const FormulaResult& result : results) {
-        columns.Value.Fit(result.ValueApprox);
-        columns.Error.Fit(result.ErrorApprox);
-        if (result.ErrorPercent)
-            columns.ErrorPercent.Fit(*result.ErrorPercent);
-        if (!Unbounded(result)) {
-            columns.Band.Fit(result.WorstLow);
-            columns.Band.Fit(result.WorstHigh);
-        }
-    }
-    return columns;
-}
-
 } // namespace
 
 std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error) {
@@ -188,32 +165,53 @@ std::string AssignmentsProblem(const SolveRequest& request, const PreparedValues
                 "); narrow the values with --min, --max or a shorter series"});
 }
 
-std::string SolveTable(const SolveRequest& request, std::string_view targetText, const PreparedValues& values,
-                       const std::vector<FormulaResult>& results) {
-    const double tolerance = NearestDouble(values.Tolerance) * 100;
-    std::string out = Cat({"Formula ", Heading(request, targetText), ", ", values.SeriesLabel, ", tolerance ",
-                           FigureText(tolerance, 4), " %\n"});
-    std::vector<std::vector<std::string>> rows;
+std::vector<std::string> SolveTableHeading(const SolveRequest& request) {
     std::vector<std::string> heading = {"rank"};
     for (const std::string& variable : request.Formula.Variables)
         heading.push_back(variable);
     for (const char* column : {"value", "error", "error %", "worst case"})
         heading.emplace_back(column);
-    rows.push_back(heading);
-    const SolveColumns columns = FitColumns(results);
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const FormulaResult& result = results[r];
-        std::vector<std::string> row = {std::to_string(r + 1)};
-        for (const MicroOhms value : result.Values)
-            row.push_back(ResistorText(value));
-        row.push_back(columns.Value.Text(result.ValueApprox));
-        row.push_back(columns.Error.SignedText(result.ErrorApprox));
-        row.push_back(result.ErrorPercent ? columns.ErrorPercent.SignedText(*result.ErrorPercent)
-                                          : std::string("-"));
-        row.push_back(Unbounded(result) ? std::string("unbounded")
-                                        : columns.Band.BandText(result.WorstLow, result.WorstHigh));
-        rows.push_back(row);
+    return heading;
+}
+
+SolveColumns SolveTableColumns(const std::vector<FormulaResult>& results) {
+    SolveColumns columns;
+    for (const FormulaResult& result : results) {
+        columns.Value.Fit(result.ValueApprox);
+        columns.Error.Fit(result.ErrorApprox);
+        if (result.ErrorPercent)
+            columns.ErrorPercent.Fit(*result.ErrorPercent);
+        if (!Unbounded(result)) {
+            columns.Band.Fit(result.WorstLow);
+            columns.Band.Fit(result.WorstHigh);
+        }
     }
+    return columns;
+}
+
+std::vector<std::string> SolveTableRow(std::size_t rank, const FormulaResult& result,
+                                       const SolveColumns& columns) {
+    std::vector<std::string> row = {std::to_string(rank)};
+    for (const MicroOhms value : result.Values)
+        row.push_back(ResistorText(value));
+    row.push_back(columns.Value.Text(result.ValueApprox));
+    row.push_back(columns.Error.SignedText(result.ErrorApprox));
+    row.push_back(result.ErrorPercent ? columns.ErrorPercent.SignedText(*result.ErrorPercent)
+                                      : std::string("-"));
+    row.push_back(Unbounded(result) ? std::string("unbounded")
+                                    : columns.Band.BandText(result.WorstLow, result.WorstHigh));
+    return row;
+}
+
+std::string SolveTable(const SolveRequest& request, std::string_view targetText, const PreparedValues& values,
+                       const std::vector<FormulaResult>& results) {
+    const double tolerance = NearestDouble(values.Tolerance) * 100;
+    std::string out = Cat({"Formula ", Heading(request, targetText), ", ", values.SeriesLabel, ", tolerance ",
+                           FigureText(tolerance, 4), " %\n"});
+    std::vector<std::vector<std::string>> rows = {SolveTableHeading(request)};
+    const SolveColumns columns = SolveTableColumns(results);
+    for (std::size_t r = 0; r < results.size(); ++r)
+        rows.push_back(SolveTableRow(r + 1, results[r], columns));
     std::vector<bool> right = {true};
     right.insert(right.end(), request.Formula.Variables.size(), false);
     right.insert(right.end(), {true, true, true, false});

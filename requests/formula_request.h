@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compiled_formula.h"
+#include "figure_text.h"
 #include "formula_search.h"
 #include "named_texts.h"
 #include "value_options.h"
@@ -46,6 +47,21 @@ std::string AssignmentsProblem(const SolveRequest& request, const PreparedValues
 
 // A target as typed: a number in the formula's forms, any sign ("11", "-0.5", "50u").
 std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error);
+
+// The figure columns of the ranked table, each in one form over all its rows (figure_text.h).
+struct SolveColumns {
+    FigureColumn Value{10};
+    FigureColumn Error{4};
+    FigureColumn ErrorPercent{4};
+    FigureColumn Band{7};
+};
+SolveColumns SolveTableColumns(const std::vector<FormulaResult>& results);
+
+// The cells of the ranked table: rank, a value per variable, value, error, error % ("-" for a
+// target of 0), worst case ("unbounded" when a corner divides by zero).
+std::vector<std::string> SolveTableHeading(const SolveRequest& request);
+std::vector<std::string> SolveTableRow(std::size_t rank, const FormulaResult& result,
+                                       const SolveColumns& columns);
 
 // The ranked table a person reads, with a heading line.
 std::string SolveTable(const SolveRequest& request, std::string_view targetText, const PreparedValues& values,
