@@ -1,135 +1,84 @@
 #include "divider_query.h"
 
-#include <QRegularExpression>
+#include "divider_request.h"
 
 namespace ohmpair {
 
-namespace {
-
-const ExactDecimal One{false, "1", 0};
-
-QString RatioProblemText(RatioProblem problem) {
-    switch (problem) {
-    case RatioProblem::None:
-        return {};
-    case RatioProblem::NotPositive:
-        return QStringLiteral("Must be above 0");
-    case RatioProblem::NotBelowOne:
-        return QStringLiteral("Vout must be below Vin: the ratio lies between 0 and 1");
-    case RatioProblem::TooSmall:
-        return QStringLiteral("Too small for any divider");
-    case RatioProblem::TooLong:
-        return QStringLiteral("Too many digits");
-    }
-    return {};
-}
-
-// A plain decimal number, no unit and no multiplier letter.
-FieldReading<ExactDecimal> ReadPlain(const QString& text) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
-    const ExactReading reading = ReadExactValue(text.toStdString(), Quantity::Resistance);
-    if (!plain.match(text).hasMatch() || reading.Problem != ReadProblem::None)
-        return {{}, QStringLiteral("“%1” is not a ratio (like 0.33 or 1/3)").arg(text)};
-    return {reading.Value, {}};
-}
-
-} // namespace
-
-FieldReading<Fraction> ReadRatio(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
-    const FieldReading<ExactDecimal> part = ReadPlain(slash < 0 ? trimmed : trimmed.left(slash).trimmed());
-    const FieldReading<ExactDecimal> whole =
-        slash < 0 ? FieldReading<ExactDecimal>{One, {}} : ReadPlain(trimmed.mid(slash + 1).trimmed());
-    if (!part.Value || !whole.Value)
-        return {{}, QStringLiteral("“%1” is not a ratio (like 0.33 or 1/3)").arg(trimmed)};
-    const RatioReading ratio = DividerRatio(*part.Value, *whole.Value);
-    if (ratio.Problem != RatioProblem::None)
-        return {{},
-                ratio.Problem == RatioProblem::NotBelowOne ? QStringLiteral("Must lie between 0 and 1")
-                                                           : RatioProblemText(ratio.Problem)};
-    return {ratio.Value, {}};
+QString NoDividerText() {
+    return QString::fromUtf8(requests::NoDividerFits.data(),
+                             static_cast<qsizetype>(requests::NoDividerFits.size()));
 }
 
 DividerQuery ReadDividerForm(const DividerForm& form) {
-    DividerQuery query;
-    DividerRequest& request = query.Request;
-    std::optional<Fraction> ratio;
-    const auto voltage = [](const QString& text, QString& problem) {
-        FieldReading<ExactDecimal> reading = ReadPositive(text, Quantity::Voltage);
-        problem = reading.Problem;
-        return reading.Value;
+    requests::NamedTexts texts;
+    const auto add = [&texts](const char* name, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            texts.push_back({name, LayerText(text)});
     };
     switch (form.Given) {
-    case DividerGiven::Ratio: {
-        const FieldReading<Fraction> reading = ReadRatio(form.Ratio);
-        query.RatioProblem = reading.Problem;
-        ratio = reading.Value;
+    case DividerGiven::Ratio:
+        add("ratio", form.Ratio);
         break;
-    }
     case DividerGiven::VinVout:
-    case DividerGiven::VrefVout: {
-        const bool feedback = form.Given == DividerGiven::VrefVout;
-        QString firstProblem;
-        const std::optional<ExactDecimal> first = voltage(feedback ? form.Vref : form.Vin, firstProblem);
-        (feedback ? query.VrefProblem : query.VinProblem) = firstProblem;
-        const std::optional<ExactDecimal> vout = voltage(form.Vout, query.VoutProblem);
-        if (first && vout) {
-            const RatioReading reading = feedback ? DividerRatio(*first, *vout) : DividerRatio(*vout, *first);
-            if (reading.Problem == RatioProblem::NotBelowOne)
-                query.VoutProblem = feedback ? QStringLiteral("Vout must be above Vref")
-                                             : QStringLiteral("Vout must be below Vin");
-            else
-                query.VoutProblem = RatioProblemText(reading.Problem);
-            if (reading.Problem == RatioProblem::None)
-                ratio = reading.Value;
-            (feedback ? request.Vref : request.Vin) = *first;
-            query.TargetVout = NearestDouble(*vout);
-        }
+        add("vin", form.Vin);
+        add("vout", form.Vout);
+        break;
+    case DividerGiven::VrefVout:
+        add("vref", form.Vref);
+        add("vout", form.Vout);
         break;
     }
-    }
-
+    texts.push_back({"parts-per-leg", std::to_string(form.PartsPerLeg)});
     if (form.Limit == DividerLimit::Total) {
-        const FieldReading<ExactDecimal> low = ReadPositive(form.TotalMin, Quantity::Resistance);
-        const FieldReading<ExactDecimal> high = ReadPositive(form.TotalMax, Quantity::Resistance);
-        query.TotalMinProblem = low.Problem;
-        query.TotalMaxProblem = high.Problem;
-        request.TotalMin = low.Value ? *low.Value : ExactDecimal{false, "1", 3};
-        request.TotalMax = high.Value ? *high.Value : ExactDecimal{false, "1", 6};
-        if (query.TotalMinProblem.isEmpty() && query.TotalMaxProblem.isEmpty() &&
-            Compare(request.TotalMin, *request.TotalMax) > 0)
-            query.TotalMaxProblem = QStringLiteral("Must not be below the minimum");
+        add("total-min", form.TotalMin);
+        add("total-max", form.TotalMax);
+    } else if (form.MaxCurrent.trimmed().isEmpty()) {
+        // A current limit not yet typed limits nothing.
+        texts.push_back({"total-min", "0"});
+        texts.push_back({"total-max", "inf"});
     } else {
-        const FieldReading<ExactDecimal> current = ReadPositive(form.MaxCurrent, Quantity::Current);
-        query.CurrentProblem = current.Problem;
-        if (current.Value && form.Given != DividerGiven::VinVout)
-            query.CurrentProblem = QStringLiteral("A current limit needs Vin and Vout");
-        request.MaxCurrent = current.Value;
-        request.TotalMin = ExactDecimal{};
-        request.TotalMax.reset();
+        add("max-current", form.MaxCurrent);
     }
+    texts.push_back({"top", std::to_string(std::max(1, form.Top))});
+    AddValueTexts(texts, form.Source, form.Tolerance);
 
-    const FieldReading<ExactDecimal> tolerance = ReadTolerance(form.Tolerance);
-    query.ToleranceProblem = tolerance.Problem;
-
-    request.PartsPerLeg = form.PartsPerLeg;
-    request.Top = static_cast<std::size_t>(std::max(1, form.Top));
-    request.Tolerance = tolerance.Value          ? *tolerance.Value
-                        : form.Source.FromSeries ? SeriesTolerance(*form.Source.FromSeries)
-                                                 : StockTolerance();
-    query.Set = SourceValues(form.Source, ValueRange{}, {});
-    if (form.PartsPerLeg == 2 && query.Set.Values.size() > MaxValuesForPairs)
-        query.SetProblem =
-            QStringLiteral("Two resistors a leg need a set of at most %1 values; this one has %2")
-                .arg(MaxValuesForPairs)
-                .arg(query.Set.Values.size());
-    query.Given = ratio.has_value();
-    if (ratio)
-        request.Ratio = *ratio;
+    DividerQuery query;
+    const requests::DividerReading reading = requests::ReadDividerTexts(texts);
+    query.RatioProblem = FieldMessage(reading, "ratio");
+    query.VinProblem = FieldMessage(reading, "vin");
+    query.VoutProblem = FieldMessage(reading, "vout");
+    query.VrefProblem = FieldMessage(reading, "vref");
+    query.TotalMinProblem = FieldMessage(reading, "total-min");
+    query.TotalMaxProblem = FieldMessage(reading, "total-max");
+    query.CurrentProblem = FieldMessage(reading, "max-current");
+    query.ToleranceProblem = FieldMessage(reading, "tolerance");
+    if (!reading.Command)
+        return query;
+    const requests::DividerCommand& command = *reading.Command;
+    requests::PreparedValues values;
+    if (form.Source.FromSeries) {
+        std::string error;
+        values = *requests::PrepareValues(command, nullptr, error);
+    } else {
+        values = requests::PrepareStockValues(command, form.Source.Stock);
+    }
+    if (values.Set.Values.empty()) {
+        query.EmptyReason = QString::fromStdString(requests::NoValuesLeft("no divider", values));
+        return query;
+    }
+    query.SetProblem = QString::fromStdString(requests::PairsLimitProblem(command, values));
+    std::string error;
+    const std::optional<DividerRequest> request =
+        requests::MakeDividerRequest(command, *command.Target, values, error);
+    if (!request) {
+        query.CurrentProblem = QString::fromStdString(requests::AtField(error));
+        return query;
+    }
+    query.Request = *request;
+    query.Set = std::move(values.Set);
+    query.Given = true;
+    if (command.Target->Vout)
+        query.TargetVout = NearestDouble(*command.Target->Vout);
     return query;
 }
 

@@ -1,5 +1,6 @@
 // The Divider tab's typed texts read into one divider search request over one value set, or
-// the problem of each field that cannot be read. No Qt widgets: plain values in and out.
+// the problem of each field that cannot be read. The texts are read by the request layer, as
+// ohmpair-cli and the web page read theirs. No Qt widgets: plain values in and out.
 #pragma once
 
 #include "divider_search.h"
@@ -22,7 +23,7 @@ struct DividerForm {
     QString TotalMin;   // empty: 1 kΩ
     QString TotalMax;   // empty: 1 MΩ
     QString MaxCurrent; // needs Vin
-    QString Tolerance;  // empty: the series' own class, or StockTolerance
+    QString Tolerance;  // empty: the series' own class, or 1 % for a stock list
     int Top = 10;
 };
 
@@ -33,6 +34,7 @@ struct DividerQuery {
     double TargetVout = 0; // volts, when Vout was typed
     QString RatioProblem, VinProblem, VoutProblem, VrefProblem, TotalMinProblem, TotalMaxProblem,
         CurrentProblem, ToleranceProblem, SetProblem;
+    QString EmptyReason; // why nothing can be searched: no value left
     bool Ok() const {
         return RatioProblem.isEmpty() && VinProblem.isEmpty() && VoutProblem.isEmpty() &&
                VrefProblem.isEmpty() && TotalMinProblem.isEmpty() && TotalMaxProblem.isEmpty() &&
@@ -42,7 +44,7 @@ struct DividerQuery {
 
 DividerQuery ReadDividerForm(const DividerForm& form);
 
-// A plain ratio "0.33", or "part/whole" such as "1/3".
-FieldReading<Fraction> ReadRatio(const QString& text);
+// What the tab says when a search finds no divider.
+QString NoDividerText();
 
 } // namespace ohmpair

@@ -131,19 +131,24 @@ void DividerTab::Refresh() {
     if (!query.Ok())
         return; // the last good results stay
     if (!query.Given) {
-        runner_->Submit([this] { return LatestOnlyRunner::Show([this] { Show({}, {}); }); });
+        runner_->Submit([this, reason = query.EmptyReason] {
+            return LatestOnlyRunner::Show([this, reason] { Show({}, {}, reason); });
+        });
         return;
     }
     const Target target{NearestDouble(query.Request.Ratio), query.TargetVout};
     runner_->Submit([this, request = query.Request, set = query.Set, target] {
         std::vector<DividerResult> found = SearchBestDividers(request, set);
-        return LatestOnlyRunner::Show(
-            [this, target, found = std::move(found)]() mutable { Show(std::move(found), target); });
+        return LatestOnlyRunner::Show([this, target, found = std::move(found)]() mutable {
+            const bool none = found.empty();
+            Show(std::move(found), target, none ? NoDividerText() : QString());
+        });
     });
 }
 
-void DividerTab::Show(std::vector<DividerResult> results, Target target) {
+void DividerTab::Show(std::vector<DividerResult> results, Target target, QString emptyReason) {
     results_ = std::move(results);
+    emptyReason_ = std::move(emptyReason);
     shown_ = target;
     model_->SetTable(DividerTable(results_));
     if (!results_.empty())

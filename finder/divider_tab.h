@@ -53,6 +53,8 @@ public:
     BandBar* Band() const { return band_; }
     const std::vector<DividerResult>& Results() const { return results_; }
     bool Searching() const;
+    // Why no result is on view, when there is a reason beyond a field left empty.
+    const QString& EmptyReason() const { return emptyReason_; }
 
     void Save(QSettings& settings) const;
     void Restore(const QSettings& settings);
@@ -71,9 +73,10 @@ private:
     };
     DividerForm Form() const;
     void ShowFieldsFor();
-    void Show(std::vector<DividerResult> results, Target target);
+    void Show(std::vector<DividerResult> results, Target target, QString emptyReason = {});
     void SelectionChanged();
 
+    QString emptyReason_;
     QComboBox* given_;
     ValueField* ratio_;
     ValueField* vin_;

@@ -176,7 +176,11 @@ void FinderWindow::TabChanged(int index) {
 
 void FinderWindow::ShowCount() {
     const int rows = CurrentModel().rowCount();
-    if (rows == 0)
+    const QString& reason =
+        divider_ && tabs_->currentWidget() == divider_ ? divider_->EmptyReason() : network_->EmptyReason();
+    if (rows == 0 && !reason.isEmpty())
+        statusBar()->showMessage(reason);
+    else if (rows == 0)
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(QStringLiteral("%1 best %2, best first")

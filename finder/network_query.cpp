@@ -1,8 +1,8 @@
 #include "network_query.h"
 
-namespace ohmpair {
+#include "network_request.h"
 
-ExactDecimal StockTolerance() { return ExactDecimal{false, "1", -2}; }
+namespace ohmpair {
 
 QString DefaultToleranceText(const ValueSource& source) {
     if (!source.FromSeries)
@@ -13,54 +13,64 @@ QString DefaultToleranceText(const ValueSource& source) {
     return QString::number(NearestDouble(percent)) + QStringLiteral(" %");
 }
 
-ValueSet SourceValues(const ValueSource& source, ValueRange range, const std::vector<MicroOhms>& excluded) {
-    const ValueSet all =
-        source.FromSeries ? SeriesValues(*source.FromSeries, range) : StockValues(source.Stock, range);
-    return excluded.empty() ? all : Excluding(all, excluded);
+std::string LayerText(const QString& text) { return text.toStdString(); }
+
+QString FieldMessage(const requests::TextsReading& reading, std::string_view field) {
+    return QString::fromStdString(requests::AtField(reading.ProblemOf(field)));
 }
 
-RangeReading ReadRange(const QString& min, const QString& max) {
-    RangeReading reading;
-    const FieldReading<MicroOhms> low = ReadRangeEnd(min, RoundTo::Up);
-    const FieldReading<MicroOhms> high = ReadRangeEnd(max, RoundTo::Down);
-    reading.MinProblem = low.Problem;
-    reading.MaxProblem = high.Problem;
-    if (low.Value)
-        reading.Range.Min = *low.Value;
-    if (high.Value)
-        reading.Range.Max = *high.Value;
-    if (reading.MinProblem.isEmpty() && reading.MaxProblem.isEmpty() && reading.Range.Min > reading.Range.Max)
-        reading.MaxProblem = QStringLiteral("Must not be below the minimum");
-    return reading;
+void AddValueTexts(requests::NamedTexts& texts, const ValueSource& source, const QString& tolerance,
+                   const QString& min, const QString& max, const QString& excluded) {
+    if (source.FromSeries)
+        texts.push_back({"series", std::string(SeriesName(*source.FromSeries))});
+    else
+        texts.push_back({"stock", "stock file"});
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"min", &min}, {"max", &max}, {"tolerance", &tolerance}, {"exclude", &excluded}};
+    for (const auto& [name, text] : boxes)
+        if (!text->trimmed().isEmpty())
+            texts.push_back({name, LayerText(*text)});
 }
 
 NetworkQuery ReadNetworkForm(const NetworkForm& form) {
+    requests::NamedTexts texts;
+    if (!form.Target.trimmed().isEmpty())
+        texts.push_back({"target", LayerText(form.Target)});
+    texts.push_back({"parts", std::to_string(form.MaxParts)});
+    texts.push_back({"topology", form.Topologies == TopologyFilter::Series     ? "series"
+                                 : form.Topologies == TopologyFilter::Parallel ? "parallel"
+                                                                               : "any"});
+    texts.push_back({"top", std::to_string(std::max(1, form.Top))});
+    AddValueTexts(texts, form.Source, form.Tolerance, form.Min, form.Max, form.Excluded);
+
     NetworkQuery query;
-    const FieldReading<ExactDecimal> target = ReadPositive(form.Target, Quantity::Resistance);
-    query.TargetProblem = target.Problem;
-    query.TargetGiven = target.Value.has_value() || !target.Ok();
-
-    const RangeReading range = ReadRange(form.Min, form.Max);
-    query.MinProblem = range.MinProblem;
-    query.MaxProblem = range.MaxProblem;
-
-    const FieldReading<ExactDecimal> tolerance = ReadTolerance(form.Tolerance);
-    query.ToleranceProblem = tolerance.Problem;
-
-    const FieldReading<std::vector<MicroOhms>> excluded = ReadValueList(form.Excluded);
-    query.ExcludedProblem = excluded.Problem;
-
-    if (!query.Ok() || !target.Value)
+    const requests::NetworkReading reading = requests::ReadNetworkTexts(texts);
+    query.TargetProblem = FieldMessage(reading, "target");
+    query.MinProblem = FieldMessage(reading, "min");
+    query.MaxProblem = FieldMessage(reading, "max");
+    query.ToleranceProblem = FieldMessage(reading, "tolerance");
+    query.ExcludedProblem = FieldMessage(reading, "exclude");
+    query.TargetGiven = !form.Target.trimmed().isEmpty();
+    if (!reading.Request)
         return query;
-    query.Request.Target = *target.Value;
-    query.Request.MaxParts = form.MaxParts;
-    query.Request.Topologies = form.Topologies;
-    query.Request.Top = static_cast<std::size_t>(std::max(1, form.Top));
-    query.Request.Tolerance = tolerance.Value          ? *tolerance.Value
-                              : form.Source.FromSeries ? SeriesTolerance(*form.Source.FromSeries)
-                                                       : StockTolerance();
-    query.Set =
-        SourceValues(form.Source, range.Range, excluded.Value ? *excluded.Value : std::vector<MicroOhms>{});
+    const requests::BestRequest& request = *reading.Request;
+    requests::PreparedValues values;
+    if (form.Source.FromSeries) {
+        std::string error;
+        values = *requests::PrepareValues(request, nullptr, error);
+    } else {
+        values = requests::PrepareStockValues(request, form.Source.Stock);
+    }
+    if (values.Set.Values.empty()) {
+        query.EmptyReason = QString::fromStdString(requests::NoValuesLeft("no network", values));
+        query.TargetGiven = false;
+        return query;
+    }
+    query.SetProblem = QString::fromStdString(requests::FourPartsProblem(request, values));
+    const requests::BestSetup setup = requests::MakeBestSetup(request, std::move(values));
+    query.Request = setup.Search;
+    query.Request.Target = request.Target;
+    query.Set = setup.Set;
     return query;
 }
 

@@ -93,10 +93,13 @@ void NetworkTab::Refresh() {
     max_->SetProblem(query.MaxProblem);
     tolerance_->SetProblem(query.ToleranceProblem);
     excluded_->SetProblem(query.ExcludedProblem);
+    values_->SetSetProblem(query.SetProblem);
     if (!query.Ok())
         return; // the last good results stay
     if (!query.TargetGiven) {
-        runner_->Submit([this] { return LatestOnlyRunner::Show([this] { Show({}); }); });
+        runner_->Submit([this, reason = query.EmptyReason] {
+            return LatestOnlyRunner::Show([this, reason] { Show({}, reason); });
+        });
         return;
     }
     const double target = NearestDouble(query.Request.Target);
@@ -109,8 +112,9 @@ void NetworkTab::Refresh() {
     });
 }
 
-void NetworkTab::Show(std::vector<NetworkResult> results) {
+void NetworkTab::Show(std::vector<NetworkResult> results, QString emptyReason) {
     results_ = std::move(results);
+    emptyReason_ = std::move(emptyReason);
     model_->SetTable(NetworkTable(results_));
     if (!results_.empty())
         table_->setCurrentIndex(model_->index(0, 0));

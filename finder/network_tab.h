@@ -49,6 +49,8 @@ public:
 
     // The results on view, best first, as the search gave them.
     const std::vector<NetworkResult>& Results() const { return results_; }
+    // Why no result is on view, when there is a reason beyond a field left empty.
+    const QString& EmptyReason() const { return emptyReason_; }
     // True while a search for the latest input has not yet shown its results.
     bool Searching() const;
 
@@ -69,9 +71,10 @@ protected:
 private:
     void StartRestoredSearch();
     NetworkForm Form() const;
-    void Show(std::vector<NetworkResult> results);
+    void Show(std::vector<NetworkResult> results, QString emptyReason = {});
     void SelectionChanged();
 
+    QString emptyReason_;
     ValueField* target_;
     ValueSetChooser* values_;
     QComboBox* parts_;

@@ -402,7 +402,7 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
                            ", ", command.PartsPerLeg == 1 ? "one resistor" : "up to two resistors",
                            " a leg, ", range, ", tolerance ", FigureText(tolerance, 4), " %\n"});
     if (results.empty())
-        return out + "No divider fits the total range.\n";
+        return Cat({out, NoDividerFits, "\n"});
 
     const bool voltage = target.Vin || target.Vref;
     const std::vector<std::string> heading = DividerTableHeading(target);

@@ -18,6 +18,9 @@
 
 namespace ohmpair::requests {
 
+// What a divider search that found nothing says: no pair of legs has its total in the range.
+inline constexpr std::string_view NoDividerFits = "No divider fits the total range.";
+
 // The ratio asked for and where it came from.
 struct DividerTarget {
     std::string Text; // as typed: "0.275", "11/40"; for voltages "12 V → 3.3 V", "Vref 0.8 V → 3.3 V"

@@ -56,8 +56,7 @@ std::optional<ExactDecimal> ReadTarget(std::string_view text, std::string& error
         error = Cat({"TARGET ", Quoted(text), " is not a value", ValueExamples});
         return std::nullopt;
     }
-    const double approx = NearestDouble(reading.Value);
-    if (reading.Value.Negative || !(approx > 0) || !std::isfinite(approx)) {
+    if (reading.Value.Negative || reading.Value.Digits == "0") {
         error = Cat({"TARGET ", Quoted(text), " is not a positive finite resistance"});
         return std::nullopt;
     }

@@ -213,29 +213,32 @@ std::string StockTextProblem(std::string_view text) {
     return {};
 }
 
+PreparedValues PrepareStockValues(const ValueOptions& options, const std::vector<StockEntry>& entries) {
+    PreparedValues values;
+    // A stock is used as it is unless a range is asked for.
+    const ValueRange range{options.Min.value_or(LowestValue), options.Max.value_or(HighestValue)};
+    values.Set = Excluding(StockValues(entries, range), options.Excluded);
+    values.SeriesLabel = "stock";
+    // A stock list has no tolerance class; 1 % is the common one.
+    values.Tolerance = options.Tolerance.value_or(ExactDecimal{false, "1", -2});
+    return values;
+}
+
 std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
                                             std::string& error) {
-    PreparedValues values;
-    ValueRange range;
     if (stockText) {
         if (std::string problem = StockTextProblem(*stockText); !problem.empty()) {
             error = Cat({"stock file ", Quoted(options.StockPath), " ", problem});
             return std::nullopt;
         }
-        const StockReading stock = ReadStock(*stockText);
-        // A stock is used as it is unless a range is asked for.
-        range = {options.Min.value_or(LowestValue), options.Max.value_or(HighestValue)};
-        values.Set = StockValues(stock.Entries, range);
-        values.SeriesLabel = "stock";
-    } else {
-        range = {options.Min.value_or(range.Min), options.Max.value_or(range.Max)};
-        values.Set = SeriesValues(options.SeriesChoice, range);
-        values.SeriesLabel = SeriesName(options.SeriesChoice);
+        return PrepareStockValues(options, ReadStock(*stockText).Entries);
     }
-    values.Set = Excluding(values.Set, options.Excluded);
-    // A stock list has no tolerance class; 1 % is the common one.
-    values.Tolerance = options.Tolerance.value_or(stockText ? ExactDecimal{false, "1", -2}
-                                                            : SeriesTolerance(options.SeriesChoice));
+    PreparedValues values;
+    ValueRange range;
+    range = {options.Min.value_or(range.Min), options.Max.value_or(range.Max)};
+    values.Set = Excluding(SeriesValues(options.SeriesChoice, range), options.Excluded);
+    values.SeriesLabel = SeriesName(options.SeriesChoice);
+    values.Tolerance = options.Tolerance.value_or(SeriesTolerance(options.SeriesChoice));
     return values;
 }
 

@@ -88,6 +88,9 @@ std::string StockTextProblem(std::string_view text);
 std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
                                             std::string& error);
 
+// The value set of a stock list already read; --min, --max and --exclude apply.
+PreparedValues PrepareStockValues(const ValueOptions& options, const std::vector<StockEntry>& entries);
+
 // The value set of the designs the options name, already read (ReadDesign), every value
 // unlimited; --min, --max and --exclude apply.
 PreparedValues PrepareDesignValues(const ValueOptions& options, std::vector<DesignReading> designs);

@@ -104,7 +104,7 @@ const RefusedRow Refused[] = {
     {"no_target", {"--parts", "3"}, "missing TARGET for best"},
     {"zero_target", {"0"}, "TARGET '0' is not a positive finite resistance"},
     {"negative_target", {"-4k7"}, "TARGET '-4k7' is not a positive finite resistance"},
-    {"infinite_target", {"1e400"}, "TARGET '1e400' is not a positive finite resistance"},
+    {"infinite_target", {"1e400"}, "TARGET '1e400' is not between 1 \xC2\xB5"},
     {"word_target", {"abc"}, "TARGET 'abc' is not a value"},
     {"voltage_target", {"3.3 V"}, "TARGET '3.3 V' is not a resistance"},
     {"two_targets", {"1k", "2k"}, "unexpected argument '2k'"},

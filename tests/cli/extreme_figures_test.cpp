@@ -37,7 +37,7 @@ const ExtremeRow Rows[] = {
      "is not between 1 \xC2\xB5\xCE\xA9 and 1 P\xCE\xA9"},
     {"best_just_below_a_micro_ohm", {"best", "0.99999e-6"}, "is not between"},
     {"best_just_above_a_peta_ohm", {"best", "1.00001e15"}, "is not between"},
-    {"best_beyond_doubles", {"best", "1e400"}, "is not a positive finite resistance"},
+    {"best_beyond_doubles", {"best", "1e400"}, "is not between 1 \xC2\xB5"},
     {"best_zero", {"best", "0"}, "is not a positive finite resistance"},
     {"best_full_tolerance", {"best", "1k", "--tolerance", "100"}, "is not a percentage from 0 to below 100"},
     {"best_a_micro_ohm", {"best", "1e-6", "--parts", "3"}, nullptr},

@@ -132,9 +132,9 @@ private slots:
         QVERIFY(!before.isEmpty());
         QTest::keyClick(tab.Vout()->Edit(), Qt::Key_0); // 30 V out of 5 V
         QVERIFY(WaitForResults(tab));
-        QCOMPARE(tab.Vout()->Problem(), QStringLiteral("Vout must be below Vin"));
+        QCOMPARE(tab.Vout()->Problem(), QStringLiteral("'30' is not below Vin '5'"));
         QCOMPARE(QAccessible::queryAccessibleInterface(tab.Vout()->Edit())->text(QAccessible::Description),
-                 QStringLiteral("Vout must be below Vin"));
+                 tab.Vout()->Problem());
         QCOMPARE(ShownDividers(tab), before);
         // A resistance where a voltage belongs.
         QTest::keyClick(tab.Vout()->Edit(), Qt::Key_Backspace);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(tab.MaxCurrent()->isVisibleTo(&tab));
         QVERIFY(!tab.TotalMin()->isVisibleTo(&tab));
         TypeInto(tab.MaxCurrent()->Edit(), QStringLiteral("1 mA"));
-        QCOMPARE(tab.MaxCurrent()->Problem(), QStringLiteral("A current limit needs Vin and Vout"));
+        QCOMPARE(tab.MaxCurrent()->Problem(), QStringLiteral("--max-current needs --vin"));
     }
 
     void ctrl_c_copies_the_selected_divider() {

@@ -5,7 +5,6 @@
 #include "result_table.h"
 #include "result_texts.h"
 #include "schematic.h"
-#include "value_reading.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -70,80 +69,6 @@ private slots:
         const QString text = OhmsText(4.7);
         QLocale::setDefault(before);
         QCOMPARE(text, QStringLiteral("4.70000 Ω"));
-    }
-
-    void fields_read_values_or_name_their_problem_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("readable");
-        QTest::addColumn<QString>("problemStart");
-        QTest::newRow("rkm") << "4k7" << true << "";
-        QTest::newRow("with a prefixed unit") << "4.7 kΩ" << true << "";
-        QTest::newRow("ohm in words") << "4k7 ohm" << true << "";
-        QTest::newRow("exponent") << "4.7e3" << true << "";
-        QTest::newRow("a voltage") << "3.3 V" << false << "“3.3 V” is not a resistance";
-        QTest::newRow("letters") << "abc" << false << "“abc” is not a resistance";
-        QTest::newRow("zero") << "0" << false << "Must be above 0";
-        QTest::newRow("negative") << "-5" << false << "Must be above 0";
-        QTest::newRow("too many digits") << QString(70, QLatin1Char('1')) << false << "“1111";
-    }
-    void fields_read_values_or_name_their_problem() {
-        QFETCH(QString, text);
-        QFETCH(bool, readable);
-        QFETCH(QString, problemStart);
-        const FieldReading<ExactDecimal> reading = ReadPositive(text, Quantity::Resistance);
-        QCOMPARE(reading.Value.has_value(), readable);
-        if (readable)
-            QCOMPARE(reading.Problem, QString());
-        else
-            QVERIFY2(reading.Problem.startsWith(problemStart), qPrintable(reading.Problem));
-    }
-
-    void empty_fields_are_no_problem() {
-        const FieldReading<ExactDecimal> reading = ReadPositive(QStringLiteral("  "), Quantity::Resistance);
-        QVERIFY(!reading.Value);
-        QVERIFY(reading.Ok());
-    }
-
-    void tolerances_are_percentages_below_a_hundred_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("fraction"); // Digits e Exponent, or empty when refused
-        QTest::newRow("plain") << "5"
-                               << "5e-2";
-        QTest::newRow("with a percent sign") << "0.5 %"
-                                             << "5e-3";
-        QTest::newRow("zero") << "0%"
-                              << "0e0";
-        QTest::newRow("a hundred") << "100"
-                                   << "";
-        QTest::newRow("a unit") << "5k"
-                                << "";
-        QTest::newRow("negative") << "-1"
-                                  << "";
-    }
-    void tolerances_are_percentages_below_a_hundred() {
-        QFETCH(QString, text);
-        QFETCH(QString, fraction);
-        const FieldReading<ExactDecimal> reading = ReadTolerance(text);
-        if (fraction.isEmpty()) {
-            QVERIFY(!reading.Value);
-            QVERIFY(!reading.Problem.isEmpty());
-            return;
-        }
-        QVERIFY2(reading.Value, qPrintable(reading.Problem));
-        QCOMPARE(QStringLiteral("%1e%2")
-                     .arg(QString::fromStdString(reading.Value->Digits))
-                     .arg(reading.Value->Exponent),
-                 fraction);
-    }
-
-    void value_lists_split_on_commas_and_blanks_but_keep_units() {
-        const FieldReading<std::vector<MicroOhms>> reading =
-            ReadValueList(QStringLiteral("4k7, 10k;1M 4.7 kΩ"));
-        QVERIFY2(reading.Value, qPrintable(reading.Problem));
-        const std::vector<MicroOhms> expected = {4700 * MicroOhmsPerOhm, 10000 * MicroOhmsPerOhm,
-                                                 1000000 * MicroOhmsPerOhm, 4700 * MicroOhmsPerOhm};
-        QVERIFY(*reading.Value == expected);
-        QVERIFY(ReadValueList(QStringLiteral("4k7, x")).Problem.contains(QStringLiteral("“x”")));
     }
 
     void schematic_reads_as_the_network_it_draws_data() {

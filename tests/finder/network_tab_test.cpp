@@ -157,22 +157,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("target with letters") << "Target"
                                              << "x"
-                                             << "“1234x” is not a resistance";
+                                             << "'1234x' is not a value";
         QTest::newRow("target as a voltage") << "Target"
                                              << " V"
-                                             << "“1234 V” is not a resistance";
+                                             << "'1234 V' is not a resistance";
         QTest::newRow("minimum") << "Minimum"
                                  << "abc"
-                                 << "“abc” is not a resistance";
-        QTest::newRow("maximum below minimum") << "Maximum"
-                                               << "0.5"
-                                               << "Must not be below the minimum";
+                                 << "'abc' is not a value";
         QTest::newRow("tolerance") << "Tolerance"
                                    << "5k"
-                                   << "“5k” is not a percentage";
+                                   << "'5k' is not a percentage";
         QTest::newRow("exclusion") << "Exclude"
                                    << "4k7, q"
-                                   << "“q” is not a resistance";
+                                   << "'q' is not a value";
     }
     void an_unreadable_value_marks_its_field_and_keeps_the_results() {
         QFETCH(QString, field);
@@ -207,6 +204,26 @@ private slots:
             QTest::keyClick(box->Edit(), Qt::Key_Backspace);
         QCOMPARE(box->Problem(), QString());
         QCOMPARE(box->Edit()->styleSheet(), QString());
+    }
+
+    void an_empty_range_says_why_nothing_is_shown() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        // A range with no E24 value in it: nothing to search, and the status line says why.
+        TypeInto(tab.Min()->Edit(), QStringLiteral("1234"));
+        TypeInto(tab.Max()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().rowCount(), 0);
+        QCOMPARE(session.window->Status(), QStringLiteral("no network: E24 has no values left in the range"));
+        // A range upside down is marked at its upper end, as ohmpair-cli and the page say it.
+        tab.Min()->Edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Min()->Edit(), Qt::Key_A, Qt::ControlModifier);
+        TypeText(tab.Min()->Edit(), QStringLiteral("2k"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Max()->Problem(), QStringLiteral("--min is above --max"));
     }
 
     void a_stock_file_gives_the_values() {
