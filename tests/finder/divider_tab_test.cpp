@@ -174,6 +174,29 @@ private slots:
         QCOMPARE(tab.MaxCurrent()->Problem(), QStringLiteral("A current limit needs Vin and Vout"));
     }
 
+    void a_huge_supply_shows_compact_figures() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        DividerTab& tab = OpenDivider(session);
+        tab.GivenBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.GivenBox(), Qt::Key_Down);
+        TypeInto(tab.Vin()->Edit(), QStringLiteral("1e99"));
+        TypeInto(tab.Vout()->Edit(), QStringLiteral("5e98"));
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(tab.Model().rowCount() > 0);
+        // Vout, its band, the copied line and the band drawn: exponent form, a line's worth.
+        tab.Table()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Table(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList shown = {tab.Model().index(0, 5).data().toString(),
+                                   tab.Model().index(0, 6).data().toString(),
+                                   QApplication::clipboard()->text(), tab.Band()->Drawn()};
+        for (const QString& text : shown) {
+            QVERIFY2(text.contains(QStringLiteral("e+98 V")), qPrintable(text));
+            QVERIFY2(text.size() < 120, qPrintable(text));
+        }
+        QCOMPARE(tab.Model().index(0, 5).data().toString(), QStringLiteral("5.00000e+98 V"));
+    }
+
     void ctrl_c_copies_the_selected_divider() {
         FinderSession session;
         QVERIFY(session.Open());
