@@ -171,7 +171,8 @@ QString DividerTab::InputName() const {
 }
 
 void DividerTab::Show(std::vector<DividerResult> results, Target target) {
-    // Results of a search begun before the input went wrong: the mark names their input.
+    // The caption names the input these results answer, also when their search began before
+    // the input went wrong and they stay marked.
     if (mark_.Update())
         emit StaleChanged();
     results_ = std::move(results);
