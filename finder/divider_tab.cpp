@@ -50,7 +50,7 @@ DividerTab::DividerTab(FileChooser& files, QWidget* parent)
     AddFormRow(form, QStringLiteral("V&in:"), vin_, vin_->Edit());
     AddFormRow(form, QStringLiteral("V&ref:"), vref_, vref_->Edit());
     AddFormRow(form, QStringLiteral("Vou&t:"), vout_, vout_->Edit());
-    AddFormRow(form, QStringLiteral("&Value set:"), values_, values_->SeriesBox());
+    AddValueSetRows(form, QStringLiteral("&Value set:"), values_);
     AddFormRow(form, QStringLiteral("Resistors &per leg:"), parts_, parts_);
     AddFormRow(form, QStringLiteral("Li&mit:"), limit_, limit_);
     AddFormRow(form, QStringLiteral("Minim&um total:"), totalMin_, totalMin_->Edit());
@@ -60,7 +60,7 @@ DividerTab::DividerTab(FileChooser& files, QWidget* parent)
     AddFormRow(form, QStringLiteral("&Show:"), count_, count_);
 
     SetUpResultsTable(table_, model_, QStringLiteral("Dividers"));
-    LayOutTab(this, inputs, table_, schematic_, band_);
+    mark_.Pane = LayOutTab(this, inputs, table_, schematic_, band_);
     ShowFieldsFor();
 
     for (ValueField* field : {ratio_, vin_, vout_, vref_, totalMin_, totalMax_, current_, tolerance_}) {
@@ -128,25 +128,54 @@ void DividerTab::Refresh() {
     current_->SetProblem(query.CurrentProblem);
     tolerance_->SetProblem(query.ToleranceProblem);
     values_->SetSetProblem(query.SetProblem);
+    // The last good results stay, marked as what they are.
+    mark_.Stale = !query.Ok();
+    if (mark_.Update())
+        emit StaleChanged();
     if (!query.Ok())
-        return; // the last good results stay
+        return;
     if (!query.Given) {
         runner_->Submit([this, reason = query.EmptyReason] {
-            return LatestOnlyRunner::Show([this, reason] { Show({}, {}, reason); });
+            return LatestOnlyRunner::Show([this, reason] {
+                mark_.ShownFor.clear();
+                Show({}, {}, reason);
+            });
         });
         return;
     }
     const Target target{NearestDouble(query.Request.Ratio), query.TargetVout};
-    runner_->Submit([this, request = query.Request, set = query.Set, target] {
+    runner_->Submit([this, request = query.Request, set = query.Set, target, input = InputName()] {
         std::vector<DividerResult> found = SearchBestDividers(request, set);
-        return LatestOnlyRunner::Show([this, target, found = std::move(found)]() mutable {
+        return LatestOnlyRunner::Show([this, target, input, found = std::move(found)]() mutable {
+            mark_.ShownFor = input;
             const bool none = found.empty();
             Show(std::move(found), target, none ? NoDividerText() : QString());
         });
     });
 }
 
+QString DividerTab::InputName() const {
+    // A voltage typed as a bare number is named with its unit.
+    const auto volts = [](const ValueField* field) {
+        const QString name = ohmpair::InputName(field->Text());
+        return !name.isEmpty() && name.back().isDigit() ? name + QStringLiteral(" V") : name;
+    };
+    switch (static_cast<DividerGiven>(given_->currentData().toInt())) {
+    case DividerGiven::VinVout:
+        return volts(vin_) + QStringLiteral(" → ") + volts(vout_);
+    case DividerGiven::VrefVout:
+        return QStringLiteral("Vref %1, Vout %2").arg(volts(vref_), volts(vout_));
+    case DividerGiven::Ratio:
+        break;
+    }
+    return QStringLiteral("ratio ") + ohmpair::InputName(ratio_->Text());
+}
+
 void DividerTab::Show(std::vector<DividerResult> results, Target target, QString emptyReason) {
+    // The caption names the input these results answer, also when their search began before
+    // the input went wrong and they stay marked.
+    if (mark_.Update())
+        emit StaleChanged();
     results_ = std::move(results);
     emptyReason_ = std::move(emptyReason);
     shown_ = target;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "result_table.h"
+#include "tab_parts.h"
 
 // moc cannot parse the standard headers these bring in, and needs none of them.
 #ifndef Q_MOC_RUN
@@ -55,6 +56,9 @@ public:
     bool Searching() const;
     // Why no result is on view, when there is a reason beyond a field left empty.
     const QString& EmptyReason() const { return emptyReason_; }
+    // While an input cannot be read: the input the results on view are for, as their caption
+    // names it ("12 V → 3.3 V"); empty otherwise.
+    QString StaleFor() const { return mark_.StaleFor(); }
 
     void Save(QSettings& settings) const;
     void Restore(const QSettings& settings);
@@ -64,6 +68,8 @@ public slots:
 
 signals:
     void ResultsShown();
+    // The results on view were marked as those of an earlier input, or the mark went away.
+    void StaleChanged();
 
 private:
     // What the results on view were searched for.
@@ -72,6 +78,8 @@ private:
         double Vout = 0;
     };
     DividerForm Form() const;
+    // The ratio or the voltages asked for, as the caption of their results names them.
+    QString InputName() const;
     void ShowFieldsFor();
     void Show(std::vector<DividerResult> results, Target target, QString emptyReason = {});
     void SelectionChanged();
@@ -95,6 +103,7 @@ private:
     SchematicWidget* schematic_;
     BandBar* band_;
     LatestOnlyRunner* runner_;
+    ResultsMark mark_;
     std::vector<DividerResult> results_;
     Target shown_;
 };

@@ -4,6 +4,7 @@
 #include "file_chooser.h"
 #include "network_tab.h"
 #include "result_table.h"
+#include "tab_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QIconEngine>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSaveFile>
@@ -87,6 +90,26 @@ public:
     }
 };
 
+// The status line's message: one line, cut with "…" at the window's width so that no message
+// can widen the window. The whole message is the label's text, which a screen reader reads as
+// the status bar's content.
+class StatusLabel final : public QLabel {
+public:
+    StatusLabel() {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 bool Readable(const QSettings& settings) {
     const QVariant format = settings.value(FormatKey);
     return settings.status() == QSettings::NoError && format.toString() == QString::number(Format);
@@ -103,7 +126,7 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
     : QMainWindow(parent), settingsPath_(settingsPath), files_(files),
       copy_(new QAction(QStringLiteral("&Copy Result"), this)),
       copyTable_(new QAction(QStringLiteral("Copy &Table"), this)),
-      export_(new QAction(QStringLiteral("&Export CSV…"), this)) {
+      export_(new QAction(QStringLiteral("&Export CSV…"), this)), status_(new StatusLabel) {
     // Wraps whatever style the application runs with, once, before any widget is polished
     // with it: a change of style later repolishes every widget there is.
     if (dynamic_cast<LaterMenuIconStyle*>(QApplication::style()) == nullptr)
@@ -135,10 +158,13 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
     connect(export_, &QAction::triggered, this, &FinderWindow::ExportCsv);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     statusBar()->setAccessibleName(QStringLiteral("Status"));
-    statusBar()->showMessage(QStringLiteral("Type a target to see the best networks"));
+    statusBar()->addWidget(status_, 1);
+    ShowStatus(QStringLiteral("Type a target to see the best networks"));
 
-    // The status line counts the results of the tab on view.
+    // The status line counts the results of the tab on view, and names their input while the
+    // input as typed cannot be read.
     connect(network_, &NetworkTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(network_, &NetworkTab::StaleChanged, this, &FinderWindow::ShowCount);
     connect(tabs_, &QTabWidget::currentChanged, this, &FinderWindow::TabChanged);
     resize(sizeHint().expandedTo(QSize(fontMetrics().height() * 72, fontMetrics().height() * 40)));
     RestoreSettings();
@@ -160,6 +186,7 @@ DividerTab* FinderWindow::Divider() {
             tabs_->setCurrentIndex(DividerIndex);
     }
     connect(divider_, &DividerTab::ResultsShown, this, &FinderWindow::ShowCount);
+    connect(divider_, &DividerTab::StaleChanged, this, &FinderWindow::ShowCount);
     if (restoreDivider_) {
         const QSettings settings(settingsPath_, QSettings::IniFormat);
         if (Readable(settings))
@@ -176,20 +203,27 @@ void FinderWindow::TabChanged(int index) {
 
 void FinderWindow::ShowCount() {
     const int rows = CurrentModel().rowCount();
-    const QString& reason =
-        divider_ && tabs_->currentWidget() == divider_ ? divider_->EmptyReason() : network_->EmptyReason();
-    if (rows == 0 && !reason.isEmpty())
-        statusBar()->showMessage(reason);
+    const bool dividers = divider_ && tabs_->currentWidget() == divider_;
+    const QString staleFor = dividers ? divider_->StaleFor() : network_->StaleFor();
+    const QString kind = dividers ? QStringLiteral("dividers") : QStringLiteral("networks");
+    const QString& reason = dividers ? divider_->EmptyReason() : network_->EmptyReason();
+    if (!staleFor.isEmpty())
+        ShowStatus(rows == 0 ? StaleCaption(staleFor)
+                             : QStringLiteral("%1 best %2 for %3, the last input that could be read")
+                                   .arg(rows)
+                                   .arg(kind, staleFor));
     else if (rows == 0)
-        statusBar()->clearMessage();
+        ShowStatus(reason);
     else
-        statusBar()->showMessage(QStringLiteral("%1 best %2, best first")
-                                     .arg(rows)
-                                     .arg(tabs_->currentWidget() == divider_ ? QStringLiteral("dividers")
-                                                                             : QStringLiteral("networks")));
+        ShowStatus(QStringLiteral("%1 best %2, best first").arg(rows).arg(kind));
 }
 
-QString FinderWindow::Status() const { return statusBar()->currentMessage(); }
+void FinderWindow::ShowStatus(const QString& message) {
+    // The lasting message; a menu entry's tip may stand over it for a moment.
+    status_->setText(message);
+}
+
+QString FinderWindow::Status() const { return status_->text(); }
 
 const ResultTableModel& FinderWindow::CurrentModel() const {
     return tabs_->currentWidget() == divider_ ? divider_->Model() : network_->Model();
@@ -203,27 +237,27 @@ void FinderWindow::CopySelected() {
     const QModelIndex current = CurrentTable()->currentIndex();
     const ResultTable& table = CurrentModel().Table();
     if (!current.isValid() || current.row() >= static_cast<int>(table.Rows.size())) {
-        statusBar()->showMessage(QStringLiteral("No result selected"));
+        ShowStatus(QStringLiteral("No result selected"));
         return;
     }
     const QString line = table.Rows[static_cast<std::size_t>(current.row())].Line;
     QApplication::clipboard()->setText(line);
-    statusBar()->showMessage(QStringLiteral("Copied: ") + line);
+    ShowStatus(QStringLiteral("Copied: ") + line);
 }
 
 void FinderWindow::CopyTable() {
     const ResultTable& table = CurrentModel().Table();
     if (table.Rows.empty()) {
-        statusBar()->showMessage(QStringLiteral("No results to copy"));
+        ShowStatus(QStringLiteral("No results to copy"));
         return;
     }
     QApplication::clipboard()->setText(TabSeparated(table));
-    statusBar()->showMessage(QStringLiteral("Copied %1 rows").arg(table.Rows.size()));
+    ShowStatus(QStringLiteral("Copied %1 rows").arg(table.Rows.size()));
 }
 
 void FinderWindow::ExportCsv() {
     if (CurrentModel().Table().Rows.empty()) {
-        statusBar()->showMessage(QStringLiteral("No results to export"));
+        ShowStatus(QStringLiteral("No results to export"));
         return;
     }
     const QString start =
@@ -241,12 +275,11 @@ bool FinderWindow::WriteCsv(const QString& path) {
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        statusBar()->showMessage(
-            QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        ShowStatus(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     lastExport_ = path;
-    statusBar()->showMessage(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
+    ShowStatus(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

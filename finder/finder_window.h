@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QLabel;
 class QTabWidget;
 class QTableView;
 
@@ -33,7 +34,8 @@ public:
     QAction* CopyTableAction() const { return copyTable_; }
     QAction* ExportAction() const { return export_; }
 
-    // The status line's message.
+    // The status line's message, which is also the text assistive technology reads in the
+    // status bar.
     QString Status() const;
 
     // The selected result as one line on the clipboard.
@@ -57,6 +59,7 @@ private:
     void FitToScreen();
     void TabChanged(int index);
     void ShowCount();
+    void ShowStatus(const QString& message);
     const ResultTableModel& CurrentModel() const;
     QTableView* CurrentTable() const;
 
@@ -72,6 +75,7 @@ private:
     QAction* copy_;
     QAction* copyTable_;
     QAction* export_;
+    QLabel* status_;
     QString lastExport_;
 };
 

@@ -40,7 +40,7 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
     auto* inputs = new QWidget;
     auto* form = new QFormLayout(inputs);
     AddFormRow(form, QStringLiteral("&Target:"), target_, target_->Edit());
-    AddFormRow(form, QStringLiteral("&Value set:"), values_, values_->SeriesBox());
+    AddValueSetRows(form, QStringLiteral("&Value set:"), values_);
     AddFormRow(form, QStringLiteral("&Resistors:"), parts_, parts_);
     AddFormRow(form, QStringLiteral("To&pology:"), topology_, topology_);
     AddFormRow(form, QStringLiteral("&Minimum:"), min_, min_->Edit());
@@ -51,7 +51,7 @@ NetworkTab::NetworkTab(FileChooser& files, QWidget* parent)
 
     SetUpResultsTable(table_, model_, QStringLiteral("Networks"));
 
-    LayOutTab(this, inputs, table_, schematic_, band_);
+    mark_.Pane = LayOutTab(this, inputs, table_, schematic_, band_);
 
     for (ValueField* field : {target_, min_, max_, tolerance_, excluded_}) {
         connect(field, &ValueField::TextEdited, this, &NetworkTab::Refresh);
@@ -94,25 +94,38 @@ void NetworkTab::Refresh() {
     tolerance_->SetProblem(query.ToleranceProblem);
     excluded_->SetProblem(query.ExcludedProblem);
     values_->SetSetProblem(query.SetProblem);
+    // The last good results stay, marked as what they are.
+    mark_.Stale = !query.Ok();
+    if (mark_.Update())
+        emit StaleChanged();
     if (!query.Ok())
-        return; // the last good results stay
+        return;
     if (!query.TargetGiven) {
         runner_->Submit([this, reason = query.EmptyReason] {
-            return LatestOnlyRunner::Show([this, reason] { Show({}, reason); });
+            return LatestOnlyRunner::Show([this, reason] {
+                mark_.ShownFor.clear();
+                Show({}, reason);
+            });
         });
         return;
     }
     const double target = NearestDouble(query.Request.Target);
-    runner_->Submit([this, request = query.Request, set = query.Set, target] {
-        std::vector<NetworkResult> found = SearchBestNetworks(request, set);
-        return LatestOnlyRunner::Show([this, target, found = std::move(found)]() mutable {
-            shownTarget_ = target;
-            Show(std::move(found));
+    runner_->Submit(
+        [this, request = query.Request, set = query.Set, target, input = InputName(target_->Text())] {
+            std::vector<NetworkResult> found = SearchBestNetworks(request, set);
+            return LatestOnlyRunner::Show([this, target, input, found = std::move(found)]() mutable {
+                shownTarget_ = target;
+                mark_.ShownFor = input;
+                Show(std::move(found));
+            });
         });
-    });
 }
 
 void NetworkTab::Show(std::vector<NetworkResult> results, QString emptyReason) {
+    // The caption names the input these results answer, also when their search began before
+    // the input went wrong and they stay marked.
+    if (mark_.Update())
+        emit StaleChanged();
     results_ = std::move(results);
     emptyReason_ = std::move(emptyReason);
     model_->SetTable(NetworkTable(results_));

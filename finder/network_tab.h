@@ -8,6 +8,7 @@
 #include "network_search.h"
 #endif
 #include "result_table.h"
+#include "tab_parts.h"
 
 #include <QWidget>
 
@@ -53,6 +54,9 @@ public:
     const QString& EmptyReason() const { return emptyReason_; }
     // True while a search for the latest input has not yet shown its results.
     bool Searching() const;
+    // While an input cannot be read: the input the results on view are for, as their caption
+    // names it ("4k7"); empty otherwise.
+    QString StaleFor() const { return mark_.StaleFor(); }
 
     void Save(QSettings& settings) const;
     void Restore(const QSettings& settings);
@@ -64,6 +68,8 @@ public slots:
 signals:
     // New results are on view (possibly none).
     void ResultsShown();
+    // The results on view were marked as those of an earlier input, or the mark went away.
+    void StaleChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +95,7 @@ private:
     SchematicWidget* schematic_;
     BandBar* band_;
     LatestOnlyRunner* runner_;
+    ResultsMark mark_;
     std::vector<NetworkResult> results_;
     double shownTarget_ = 0;
     // Restored inputs whose search starts once the tab has first been drawn.

@@ -1,5 +1,6 @@
 #include "problem_label.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -47,6 +48,18 @@ std::vector<QString> ProblemLabel::Lines(int width) const {
     }
     layout.endLayout();
     return lines;
+}
+
+void ProblemLabel::Announce() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, text());
+#else
+    // Before Qt 6.8 an alert from the message is the nearest: the field's description, which
+    // changes with it, is what a screen reader reads out for the field in focus.
+    QAccessibleEvent event(this, QAccessible::Alert);
+#endif
+    QAccessible::updateAccessibility(&event);
+    emit Announced(text());
 }
 
 void ProblemLabel::paintEvent(QPaintEvent*) {

@@ -22,6 +22,13 @@ public:
     // The lines drawn at a width: at most three, the last cut with "…" when the text goes on.
     std::vector<QString> Lines(int width) const;
 
+    // Says the message to assistive technology now, as the platform announces an alert. Called
+    // as a message appears, not at each keystroke that keeps it.
+    void Announce();
+
+signals:
+    void Announced(const QString& message);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -1,6 +1,9 @@
 // The texts the finder shows for figures: values with their unit, signed percentages, the
 // one-line summary that Copy puts on the clipboard. Locale-independent: the decimal point is
-// always '.', whatever the desktop's language.
+// always '.', whatever the desktop's language. Compact whatever the figure: past the range the
+// command line's tables write plainly (10^-5 to below 10^12, after the prefix), a figure is in
+// exponent form with its digits kept ("+5.0e+18 %", "1.00000e+100 V"); a figure that is not
+// finite shows as "—", never as "inf" or "nan".
 #pragma once
 
 #include <QString>

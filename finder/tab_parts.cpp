@@ -1,5 +1,8 @@
 #include "tab_parts.h"
 
+#include "value_set_chooser.h"
+
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,6 +48,11 @@ void AddFormRow(QFormLayout* form, const QString& label, QWidget* field, QWidget
     form->addRow(text, field);
 }
 
+void AddValueSetRows(QFormLayout* form, const QString& label, ValueSetChooser* values) {
+    AddFormRow(form, label, values->SeriesBox(), values->SeriesBox());
+    form->addRow(QString(), values);
+}
+
 void SetUpResultsTable(QTableView* table, QAbstractItemModel* model, const QString& name) {
     // The header first: the model's titles are measured as it is set.
     table->setHorizontalHeader(new ResultsHeader(table));
@@ -69,21 +77,71 @@ void SetUpCountBox(QSpinBox* count) {
     count->setAccessibleName(QStringLiteral("Show"));
 }
 
-void LayOutTab(QWidget* tab, QWidget* inputs, QTableView* table, QWidget* schematic, QWidget* band) {
-    auto* results = new QWidget;
-    auto* right = new QVBoxLayout(results);
+ResultsPane LayOutTab(QWidget* tab, QWidget* inputs, QTableView* table, QWidget* schematic, QWidget* band) {
+    ResultsPane pane{new QWidget, table, new QLabel};
+    auto* results = new QVBoxLayout(pane.Results);
+    results->setContentsMargins(0, 0, 0, 0);
+    results->addWidget(table, 1);
+    results->addWidget(schematic);
+    results->addWidget(band);
+
+    // The caption wraps within the column, so no input can widen the window through it; it
+    // keeps a line's room while empty, so the table does not move as it comes and goes.
+    pane.Caption->setWordWrap(true);
+    pane.Caption->setTextFormat(Qt::PlainText);
+    pane.Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pane.Caption->setMinimumHeight(pane.Caption->fontMetrics().lineSpacing());
+    auto* column = new QWidget;
+    auto* right = new QVBoxLayout(column);
     right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(table, 1);
-    right->addWidget(schematic);
-    right->addWidget(band);
+    right->addWidget(pane.Caption);
+    right->addWidget(pane.Results, 1);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(inputs);
-    splitter->addWidget(results);
+    splitter->addWidget(column);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(splitter);
+    return pane;
+}
+
+QString StaleCaption(const QString& answered) {
+    return QStringLiteral("Results for %1, the last input that could be read").arg(answered);
+}
+
+bool ResultsMark::Update() {
+    QString caption;
+    if (!ShownFor.isEmpty())
+        caption = Stale ? StaleCaption(ShownFor) : QStringLiteral("Results for %1").arg(ShownFor);
+    Pane.Caption->setText(caption);
+    Pane.Table->setAccessibleDescription(caption);
+    if (StaleFor() == Marked)
+        return false;
+    Marked = StaleFor();
+    if (Marked.isEmpty()) {
+        // Back to the colours the window gives it.
+        Pane.Results->setPalette(QPalette());
+        return true;
+    }
+    // The look of disabled widgets, which every style makes read as set aside; the table can
+    // still be scrolled, selected and copied.
+    QPalette dimmed = Pane.Results->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto which = static_cast<QPalette::ColorRole>(role);
+        const QColor colour = dimmed.color(QPalette::Disabled, which);
+        dimmed.setColor(QPalette::Active, which, colour);
+        dimmed.setColor(QPalette::Inactive, which, colour);
+    }
+    Pane.Results->setPalette(dimmed);
+    return true;
+}
+
+QString InputName(const QString& typed) {
+    constexpr qsizetype Longest = 40;
+    const QString name = typed.simplified();
+    return name.size() > Longest ? name.left(Longest - 1) + QStringLiteral("…") : name;
 }
 
 QString StoredText(const QSettings& settings, const QString& key) {

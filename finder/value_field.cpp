@@ -8,6 +8,8 @@ namespace ohmpair {
 
 namespace {
 
+const QString InvalidEntry = QStringLiteral("Invalid entry: ");
+
 // Red reads as "wrong" on light and dark windows alike; the message text uses the same red
 // mixed toward the window text so it stays legible on both.
 QColor ProblemColour(const QPalette& palette) {
@@ -39,9 +41,12 @@ ValueField::ValueField(const QString& name, const QString& hint, QWidget* parent
 void ValueField::SetProblem(const QString& message) {
     if (message == message_->text() && message_->isHidden() == message.isEmpty())
         return;
+    const bool appears = message_->isHidden() && !message.isEmpty();
     message_->setText(message);
     message_->setVisible(!message.isEmpty());
-    edit_->setAccessibleDescription(message);
+    message_->setAccessibleDescription(message);
+    // Qt has no invalid state for a box to report, so the description says it first.
+    edit_->setAccessibleDescription(message.isEmpty() ? QString() : InvalidEntry + message);
     if (message.isEmpty()) {
         edit_->setStyleSheet(QString());
         message_->setStyleSheet(QString());
@@ -51,6 +56,8 @@ void ValueField::SetProblem(const QString& message) {
     edit_->setStyleSheet(
         QStringLiteral("QLineEdit { border: 2px solid #d03030; border-radius: 3px; padding: 1px; }"));
     message_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour.name()));
+    if (appears)
+        message_->Announce();
 }
 
 QString ValueField::Problem() const { return message_->isHidden() ? QString() : message_->text(); }

@@ -1,6 +1,7 @@
 // A one-line box for a typed value with room for one short line under it. A value that cannot
-// be read gets a red outline and its message in that line; the message is also the box's
-// accessible description, so a screen reader says it with the box.
+// be read gets a red outline and its message in that line; the message, after "Invalid entry: ",
+// is also the box's accessible description, so a screen reader says it with the box, and it is
+// announced as it appears.
 #pragma once
 
 #include <QLineEdit>

@@ -128,13 +128,14 @@ ValueSetChooser::ValueSetChooser(FileChooser& files, QWidget* parent)
     message_->setAccessibleName(QStringLiteral("Value set problem"));
     message_->hide();
 
+    // The series box is not in this layout: the form puts it beside its label.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(series_);
     layout->addWidget(stockRow_);
     layout->addWidget(message_);
     stockRow_->hide();
+    hide();
     setFocusProxy(series_);
 
     connect(series_, &QComboBox::currentIndexChanged, this, &ValueSetChooser::SeriesChosen);
@@ -164,7 +165,10 @@ void ValueSetChooser::Restore(const QString& series, const QString& stockPath) {
 
 void ValueSetChooser::ShowStockRow() {
     stockRow_->setVisible(series_->currentData().toString() == StockItem);
+    ShowRow();
 }
+
+void ValueSetChooser::ShowRow() { setVisible(!stockRow_->isHidden() || !message_->isHidden()); }
 
 void ValueSetChooser::SeriesChosen() {
     ShowStockRow();
@@ -262,11 +266,18 @@ void ValueSetChooser::SetSetProblem(const QString& message) {
 
 void ValueSetChooser::ShowMessage() {
     const QString message = fileProblem_.isEmpty() ? setProblem_ : fileProblem_;
+    // A message comes from a file chosen or a set too big, not from keys typed: each new one
+    // is announced.
+    const bool appears = !message.isEmpty() && (message_->isHidden() || message != message_->text());
     message_->setText(message);
     message_->setVisible(!message.isEmpty());
+    message_->setAccessibleDescription(message);
     series_->setAccessibleDescription(message);
     pathBox_->setAccessibleDescription(message.isEmpty() ? pathBox_->Path() : message);
     message_->setStyleSheet(message.isEmpty() ? QString() : QStringLiteral("QLabel { color: #d03030; }"));
+    ShowRow();
+    if (appears)
+        message_->Announce();
 }
 
 } // namespace ohmpair

@@ -1,7 +1,8 @@
 // Where a tab's resistor values come from: one of the E series, or a stock list read from a
 // file chosen with a file dialog, its path shown and a button to read it again. A file that
 // cannot be read, or a bad line in it, is reported under the chooser with its line number,
-// and the last good stock stays in use.
+// and the last good stock stays in use. The series box belongs beside the form's label (see
+// AddValueSetRows); this widget is the row under it, shown while it has a path or a message.
 #pragma once
 
 // moc cannot parse the standard headers these bring in, and needs none of them.
@@ -50,6 +51,7 @@ private:
     void SetProblem(const QString& message);
     void ShowMessage();
     void ShowStockRow();
+    void ShowRow();
     bool UsingStock() const;
     QString SetInUseName() const;
     // Puts the chooser back on the set the results come from.

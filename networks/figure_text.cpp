@@ -58,9 +58,10 @@ std::string PlainText(const Rounded& r) {
     return fraction.empty() ? whole : whole + "." + fraction;
 }
 
-std::string ExponentText(const Rounded& r) {
+std::string ExponentText(const Rounded& r, bool keepZeros = false) {
     std::string fraction = r.Digits.substr(1);
-    DropTrailingZeros(fraction);
+    if (!keepZeros)
+        DropTrailingZeros(fraction);
     std::string text(1, r.Digits[0]);
     if (!fraction.empty())
         text += "." + fraction;
@@ -156,6 +157,13 @@ RoundedDigits RoundedDigitsByIntegers(double magnitude, int digits) {
 
 std::string FigureText(double value, int digits) {
     return Written(value, digits, FormOf(value, digits), false);
+}
+
+std::string ExponentTextKeepingZeros(double value, int digits) {
+    const std::string sign = std::signbit(value) ? "-" : "";
+    const Rounded rounded = value == 0 ? Rounded{std::string(static_cast<std::size_t>(digits), '0'), 0}
+                                       : RoundedTo(std::fabs(value), digits);
+    return sign + ExponentText(rounded, true);
 }
 
 } // namespace ohmpair

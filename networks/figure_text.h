@@ -38,6 +38,11 @@ FigureForm FormOf(double value, int digits);
 // The figure alone, in the form it needs: for a figure outside any column.
 std::string FigureText(double value, int digits);
 
+// The figure in exponent form with all its digits, trailing zeros kept as a statement of
+// precision: "5.0e+18", "-1.00000e-300", for the windows that keep them in their plain figures too.
+// A finite value is assumed.
+std::string ExponentTextKeepingZeros(double value, int digits);
+
 // A positive finite magnitude rounded to digits (1 to 17) significant digits, as printf's
 // "%.*e" rounds it (the exact binary value, ties to even): the digits without the point, and
 // the decimal exponent of the first. Worked out in integers, for the web build, whose printf

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(WaitForResults(tab));
         QCOMPARE(tab.Vout()->Problem(), QStringLiteral("'30' is not below Vin '5'"));
         QCOMPARE(QAccessible::queryAccessibleInterface(tab.Vout()->Edit())->text(QAccessible::Description),
-                 tab.Vout()->Problem());
+                 QStringLiteral("Invalid entry: ") + tab.Vout()->Problem());
         QCOMPARE(ShownDividers(tab), before);
         // A resistance where a voltage belongs.
         QTest::keyClick(tab.Vout()->Edit(), Qt::Key_Backspace);
@@ -142,6 +142,58 @@ private slots:
         QVERIFY2(tab.Vout()->Problem().contains(QStringLiteral("is not a voltage")),
                  qPrintable(tab.Vout()->Problem()));
         QCOMPARE(ShownDividers(tab), before);
+    }
+
+    void results_kept_for_an_unreadable_input_name_the_input_they_answer_data() {
+        QTest::addColumn<int>("downs"); // from Ratio in the Given box
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("answered");
+        QTest::newRow("a ratio") << 0 << QStringList{"1/3"} << "ratio 1/3";
+        QTest::newRow("Vin and Vout") << 1 << QStringList{"12", "3.3"} << "12 V → 3.3 V";
+        QTest::newRow("Vref and Vout") << 2 << QStringList{"0.8 V", "3.3"} << "Vref 0.8 V, Vout 3.3 V";
+    }
+    void results_kept_for_an_unreadable_input_name_the_input_they_answer() {
+        QFETCH(int, downs);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, answered);
+        FinderSession session;
+        QVERIFY(session.Open());
+        DividerTab& tab = OpenDivider(session);
+        tab.GivenBox()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(tab.GivenBox(), Qt::Key_Down);
+        for (const QString& text : typed) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            TypeText(QApplication::focusWidget(), text);
+        }
+        QVERIFY(WaitForResults(tab));
+        const int rows = tab.Model().rowCount();
+        QVERIFY(rows > 0);
+        const QColor text = tab.Table()->palette().color(QPalette::Text);
+        // Action: a letter that makes the last box unreadable.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QVERIFY(WaitForResults(tab));
+        // Expected: the results stay, dimmed, named by the input they answer.
+        QCOMPARE(tab.Model().rowCount(), rows);
+        QCOMPARE(tab.StaleFor(), answered);
+        QCOMPARE(session.window->Status(),
+                 QStringLiteral("%1 best dividers for %2, the last input that could be read")
+                     .arg(rows)
+                     .arg(answered));
+        QCOMPARE(tab.Table()->palette().color(QPalette::Text),
+                 tab.Table()->palette().color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(tab.Schematic()->palette().color(QPalette::WindowText),
+                 tab.Schematic()->palette().color(QPalette::Disabled, QPalette::WindowText));
+        QCOMPARE(QAccessible::queryAccessibleInterface(tab.Table())->text(QAccessible::Description),
+                 QStringLiteral("Results for %1, the last input that could be read").arg(answered));
+        // Mending it takes the mark away.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.StaleFor(), QString());
+        QCOMPARE(tab.Table()->palette().color(QPalette::Text), text);
+        QVERIFY(session.window->Status().endsWith(QStringLiteral("best dividers, best first")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(tab.Table())->text(QAccessible::Description),
+                 QStringLiteral("Results for %1").arg(answered));
     }
 
     void a_feedback_divider_takes_vref_and_vout() {
@@ -172,6 +224,29 @@ private slots:
         QVERIFY(!tab.TotalMin()->isVisibleTo(&tab));
         TypeInto(tab.MaxCurrent()->Edit(), QStringLiteral("1 mA"));
         QCOMPARE(tab.MaxCurrent()->Problem(), QStringLiteral("--max-current needs --vin"));
+    }
+
+    void a_huge_supply_shows_compact_figures() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        DividerTab& tab = OpenDivider(session);
+        tab.GivenBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.GivenBox(), Qt::Key_Down);
+        TypeInto(tab.Vin()->Edit(), QStringLiteral("1e99"));
+        TypeInto(tab.Vout()->Edit(), QStringLiteral("5e98"));
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(tab.Model().rowCount() > 0);
+        // Vout, its band, the copied line and the band drawn: exponent form, a line's worth.
+        tab.Table()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Table(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList shown = {tab.Model().index(0, 5).data().toString(),
+                                   tab.Model().index(0, 6).data().toString(),
+                                   QApplication::clipboard()->text(), tab.Band()->Drawn()};
+        for (const QString& text : shown) {
+            QVERIFY2(text.contains(QStringLiteral("e+98 V")), qPrintable(text));
+            QVERIFY2(text.size() < 120, qPrintable(text));
+        }
+        QCOMPARE(tab.Model().index(0, 5).data().toString(), QStringLiteral("5.00000e+98 V"));
     }
 
     void ctrl_c_copies_the_selected_divider() {

@@ -41,6 +41,13 @@ private slots:
         QTest::newRow("zero") << 0.0 << "0.00000 Ω";
         QTest::newRow("negative") << -12.5 << Minus + "12.5000 Ω";
         QTest::newRow("not a number") << std::nan("") << "—";
+        QTest::newRow("a peta-ohm stays plain") << 1e15 << "1000000 GΩ";
+        QTest::newRow("a micro-ohm stays plain") << 1e-6 << "0.00100000 mΩ";
+        QTest::newRow("huge in exponent form without a prefix") << 1e100 << "1.00000e+100 Ω";
+        QTest::newRow("tiny in exponent form without a prefix") << 1e-300 << "1.00000e-300 Ω";
+        QTest::newRow("the first giga figure past twelve digits") << 1e21 << "1.00000e+21 Ω";
+        QTest::newRow("negative and huge") << -2.5e40 << Minus + "2.50000e+40 Ω";
+        QTest::newRow("infinite") << HUGE_VAL << "—";
     }
     void quantities_keep_six_digits_with_a_prefix() {
         QFETCH(double, value);
@@ -56,11 +63,43 @@ private slots:
         QTest::newRow("two whole digits") << 12.4 << "+12 %";
         QTest::newRow("tiny") << 5.06e-5 << "+0.000051 %";
         QTest::newRow("exact hit") << 0.0 << "exact";
+        QTest::newRow("a target far below the values") << 5.000000000000000381e18 << "+5.0e+18 %";
+        QTest::newRow("largest plain") << 990000000000.0 << "+990000000000 %";
+        QTest::newRow("rounding out of the plain range") << 999999999999.0 << "+1.0e+12 %";
+        QTest::newRow("below the plain range") << -1.04e-9 << Minus + "1.0e-09 %";
+        QTest::newRow("infinite") << HUGE_VAL << "—";
+        QTest::newRow("minus infinity") << -HUGE_VAL << "—";
+        QTest::newRow("not a number") << std::nan("") << "—";
     }
     void errors_have_two_digits_and_a_sign() {
         QFETCH(double, percent);
         QFETCH(QString, text);
         QCOMPARE(ErrorText(percent), text);
+    }
+
+    void figures_without_a_sign_stay_compact_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spread") << PercentText(2.6) << "2.6 %";
+        QTest::newRow("huge spread") << PercentText(3.3e20) << "3.3e+20 %";
+        QTest::newRow("infinite spread") << PercentText(HUGE_VAL) << "—";
+        QTest::newRow("ratio") << PlainText(0.3197281) << "0.319728";
+        QTest::newRow("tiny ratio") << PlainText(2.5e-300) << "2.50000e-300";
+        QTest::newRow("ordinary band")
+            << BandText(1171.54, 1294.86, QStringLiteral("Ω")) << "1171.54 Ω … 1294.86 Ω";
+        QTest::newRow("band of a huge supply")
+            << BandText(4.95e99, 5.05e99, QStringLiteral("V")) << "4.95000e+99 V … 5.05000e+99 V";
+        QTest::newRow("band with one end past the plain range")
+            << BandText(5e20, 2e21, QStringLiteral("Ω")) << "5.00000e+20 Ω … 2.00000e+21 Ω";
+        QTest::newRow("ratio band with one end past the plain range")
+            << BandText(9.99e-6, 1.001e-5, QString()) << "9.99000e-06 … 1.00100e-05";
+        QTest::newRow("band with an infinite end")
+            << BandText(1, HUGE_VAL, QStringLiteral("V")) << "1.00000 V … —";
+    }
+    void figures_without_a_sign_stay_compact() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
     }
 
     void texts_ignore_the_desktop_locale() {

@@ -8,12 +8,15 @@
 #include "value_field.h"
 #include "value_set_chooser.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -55,6 +58,59 @@ class FinderWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void the_status_line_is_readable_through_accessibility() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        // What a screen reader finds in the status bar: the message, not only its name.
+        const auto statusText = [&] {
+            QStringList texts;
+            QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(session.window->statusBar());
+            for (int i = 0; bar && i < bar->childCount(); ++i)
+                texts << bar->child(i)->text(QAccessible::Name);
+            return texts;
+        };
+        QVERIFY2(statusText().contains(QStringLiteral("10 best networks, best first")),
+                 qPrintable(statusText().join(QLatin1Char('|'))));
+        QTableView* table = session.Network().Table();
+        table->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY2(statusText().contains(QStringLiteral("Copied: 1k3 ‖ 24k = 1233.20 Ω (−0.065 %)")),
+                 qPrintable(statusText().join(QLatin1Char('|'))));
+        QCOMPARE(session.window->Status(), QStringLiteral("Copied: 1k3 ‖ 24k = 1233.20 Ω (−0.065 %)"));
+    }
+
+    void a_long_status_message_leaves_the_window_as_wide_as_it_was() {
+        FinderSession session;
+        QVERIFY(OpenWith1234(session));
+        const int width = session.window->width();
+        session.files.csvPath = session.Path(QString(300, QLatin1Char('n')) + QStringLiteral("/out.csv"));
+        QTest::keyClick(session.window.get(), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(session.window->Status().startsWith(QStringLiteral("Could not write ")));
+        QTest::qWait(1);
+        QCOMPARE(session.window->width(), width);
+        QVERIFY(session.window->minimumSizeHint().width() < width);
+    }
+
+    void every_combo_box_is_labelled_by_its_form_label() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        session.window->Divider();
+        const QList<QComboBox*> boxes = session.window->findChildren<QComboBox*>();
+        QCOMPARE(boxes.size(), 7); // value set, resistors, topology; given, value set, per leg, limit
+        for (QComboBox* box : boxes) {
+            // Qt names a combo box on this desktop by its value; its label comes by the relation.
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(face);
+            const auto labels = face->relations(QAccessible::Label);
+            QVERIFY2(labels.size() == 1, qPrintable(box->accessibleName()));
+            auto* label = qobject_cast<QLabel*>(labels[0].first->object());
+            QVERIFY(label && label->buddy() == box);
+            const QString name = labels[0].first->text(QAccessible::Name);
+            QCOMPARE(name, box->accessibleName() + QLatin1Char(':'));
+            QVERIFY(name != box->currentText() + QLatin1Char(':'));
+        }
+    }
+
     void ctrl_c_copies_the_selected_result_as_one_line() {
         FinderSession session;
         QVERIFY(OpenWith1234(session));

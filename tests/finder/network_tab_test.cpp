@@ -5,6 +5,7 @@
 
 #include "band_bar.h"
 #include "network_text.h"
+#include "problem_label.h"
 #include "schematic.h"
 #include "value_field.h"
 #include "value_set_chooser.h"
@@ -188,22 +189,50 @@ private slots:
             if (candidate->Edit()->accessibleName() == field)
                 box = candidate;
         QVERIFY(box);
+        QSignalSpy announced(box->findChild<ProblemLabel*>(), &ProblemLabel::Announced);
+        const QColor text = tab.Table()->palette().color(QPalette::Text);
         // Action: type the bad text at the end of the field.
         box->Edit()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box->Edit(), Qt::Key_End);
         TypeText(box->Edit(), typed);
         QVERIFY(WaitForResults(tab));
-        // Expected: the message under the field, said with it; the results as they were.
+        // Expected: the message under the field, said with it and announced once as it
+        // appeared, not at each key after; the results as they were.
         QVERIFY2(box->Problem().startsWith(message), qPrintable(box->Problem()));
-        QCOMPARE(AccessibleText(box->Edit(), QAccessible::Description), box->Problem());
+        QCOMPARE(AccessibleText(box->Edit(), QAccessible::Description),
+                 QStringLiteral("Invalid entry: ") + box->Problem());
         QVERIFY(box->findChild<QLabel*>()->isVisible());
+        QCOMPARE(announced.size(), 1);
         QCOMPARE(ShownNetworks(tab), before);
         QVERIFY(!box->Edit()->styleSheet().isEmpty());
-        // Mending the text clears the mark.
+        // The results are dimmed and named as those of 1234, on view and to a screen reader.
+        QCOMPARE(tab.StaleFor(), QStringLiteral("1234"));
+        const QString caption = QStringLiteral("Results for 1234, the last input that could be read");
+        QCOMPARE(tab.Table()->palette().color(QPalette::Text),
+                 tab.Table()->palette().color(QPalette::Disabled, QPalette::Text));
+        QVERIFY(tab.Table()->palette().color(QPalette::Text) != text);
+        QCOMPARE(tab.Band()->palette().color(QPalette::WindowText),
+                 tab.Band()->palette().color(QPalette::Disabled, QPalette::WindowText));
+        QCOMPARE(AccessibleText(tab.Table(), QAccessible::Description), caption);
+        QLabel* shownCaption = nullptr;
+        for (QLabel* label : tab.findChildren<QLabel*>())
+            if (label->text() == caption && label->isVisible())
+                shownCaption = label;
+        QVERIFY(shownCaption);
+        QCOMPARE(session.window->Status(),
+                 QStringLiteral("10 best networks for 1234, the last input that could be read"));
+        // Mending the text clears the marks.
         for (qsizetype i = 0; i < typed.size(); ++i)
             QTest::keyClick(box->Edit(), Qt::Key_Backspace);
         QCOMPARE(box->Problem(), QString());
         QCOMPARE(box->Edit()->styleSheet(), QString());
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.StaleFor(), QString());
+        QCOMPARE(tab.Table()->palette().color(QPalette::Text), text);
+        QCOMPARE(shownCaption->text(), QStringLiteral("Results for 1234"));
+        QCOMPARE(AccessibleText(tab.Table(), QAccessible::Description), QStringLiteral("Results for 1234"));
+        QCOMPARE(session.window->Status(), QStringLiteral("10 best networks, best first"));
+        QCOMPARE(announced.size(), 1);
     }
 
     void an_empty_range_says_why_nothing_is_shown() {
@@ -262,6 +291,7 @@ private slots:
         QVERIFY(WaitForResults(tab));
         const QStringList before = ShownNetworks(tab);
         // Action: choose the bad file with the Choose button's access key.
+        QSignalSpy announced(tab.ValueSet()->findChild<ProblemLabel*>(), &ProblemLabel::Announced);
         session.files.stockPath = bad;
         QTest::keyClick(session.window.get(), Qt::Key_H, Qt::AltModifier);
         QTRY_COMPARE(session.files.opened, 2); // a button pressed by its key clicks after a blink
@@ -271,6 +301,8 @@ private slots:
                  qPrintable(tab.ValueSet()->Problem()));
         QCOMPARE(AccessibleText(tab.ValueSet()->SeriesBox(), QAccessible::Description),
                  tab.ValueSet()->Problem());
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced[0][0].toString(), tab.ValueSet()->Problem());
         QCOMPARE(ShownNetworks(tab), before);
         // Mending the file and reloading it clears the report.
         QVERIFY(WriteFile(bad, "1k\n2k2\n"));

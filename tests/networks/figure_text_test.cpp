@@ -76,6 +76,15 @@ TEST(FigureText, alone_takes_the_form_it_needs) {
     EXPECT_EQ(FormOf(0.00000999, 3), FigureForm::Exponent);
 }
 
+TEST(ExponentTextKeepingZeros, keeps_every_digit_asked_for) {
+    EXPECT_EQ(ExponentTextKeepingZeros(5.000000000000000381e18, 2), "5.0e+18");
+    EXPECT_EQ(ExponentTextKeepingZeros(1e-300, 6), "1.00000e-300");
+    EXPECT_EQ(ExponentTextKeepingZeros(-9.999996e99, 6), "-1.00000e+100");
+    EXPECT_EQ(ExponentTextKeepingZeros(2.4e-7, 1), "2e-07");
+    EXPECT_EQ(ExponentTextKeepingZeros(1.7976931348623157e308, 4), "1.798e+308");
+    EXPECT_EQ(ExponentTextKeepingZeros(0, 3), "0.00e+00");
+}
+
 // Wherever printf's %g writes plainly (from 10^-4 to below 10^digits), a plain column writes
 // the very same text, so ordinary tables read as they always have.
 TEST(FigureColumn, writes_what_percent_g_writes_where_it_writes_plainly) {
