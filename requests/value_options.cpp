@@ -206,7 +206,7 @@ Conflict CheckValueOptions(const ValueOptions& options) {
 std::string StockTextProblem(std::string_view text) {
     // A list pasted into the page is bounded as a file is.
     if (text.size() > LargestStockText)
-        return Cat({"is larger than ", std::to_string(LargestStockText / (1024 * 1024)), " MiB"});
+        return Cat({"is larger than ", std::to_string(LargestStockText / (std::size_t{1024} * 1024)), " MiB"});
     const StockReading stock = ReadStock(text);
     if (stock.ErrorLine != 0)
         return Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
