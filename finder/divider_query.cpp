@@ -55,13 +55,7 @@ DividerQuery ReadDividerForm(const DividerForm& form) {
     if (!reading.Command)
         return query;
     const requests::DividerCommand& command = *reading.Command;
-    requests::PreparedValues values;
-    if (form.Source.FromSeries) {
-        std::string error;
-        values = *requests::PrepareValues(command, nullptr, error);
-    } else {
-        values = requests::PrepareStockValues(command, form.Source.Stock);
-    }
+    requests::PreparedValues values = SourceValues(form.Source, command);
     if (values.Set.Values.empty()) {
         query.EmptyReason = QString::fromStdString(requests::NoValuesLeft("no divider", values));
         return query;

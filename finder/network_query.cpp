@@ -32,6 +32,14 @@ void AddValueTexts(requests::NamedTexts& texts, const ValueSource& source, const
             texts.push_back({name, LayerText(*text)});
 }
 
+requests::PreparedValues SourceValues(const ValueSource& source, const requests::ValueOptions& options) {
+    if (source.FromSeries) {
+        std::string error; // a series has no text that could be wrong
+        return *requests::PrepareValues(options, nullptr, error);
+    }
+    return requests::PrepareStockValues(options, source.Stock);
+}
+
 NetworkQuery ReadNetworkForm(const NetworkForm& form) {
     requests::NamedTexts texts;
     if (!form.Target.trimmed().isEmpty())
@@ -54,13 +62,7 @@ NetworkQuery ReadNetworkForm(const NetworkForm& form) {
     if (!reading.Request)
         return query;
     const requests::BestRequest& request = *reading.Request;
-    requests::PreparedValues values;
-    if (form.Source.FromSeries) {
-        std::string error;
-        values = *requests::PrepareValues(request, nullptr, error);
-    } else {
-        values = requests::PrepareStockValues(request, form.Source.Stock);
-    }
+    requests::PreparedValues values = SourceValues(form.Source, request);
     if (values.Set.Values.empty()) {
         query.EmptyReason = QString::fromStdString(requests::NoValuesLeft("no network", values));
         query.TargetGiven = false;

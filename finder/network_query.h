@@ -4,6 +4,7 @@
 #pragma once
 
 #include "named_texts.h"
+#include "value_options.h"
 #include "network_search.h"
 #include "value_set.h"
 
@@ -58,5 +59,9 @@ QString FieldMessage(const requests::TextsReading& reading, std::string_view fie
 // or the stock, and the range, tolerance and exclusions typed (empty boxes left out).
 void AddValueTexts(requests::NamedTexts& texts, const ValueSource& source, const QString& tolerance,
                    const QString& min = {}, const QString& max = {}, const QString& excluded = {});
+
+// The value set of the source under the options read from the texts (range, exclusions,
+// tolerance).
+requests::PreparedValues SourceValues(const ValueSource& source, const requests::ValueOptions& options);
 
 } // namespace ohmpair
