@@ -1,5 +1,5 @@
 // Runs the WebAssembly module off the page's thread, so a long search never holds up typing.
-// Each message asks one call of the module ({id, name, query}); each reply carries its JSON
+// Each message asks one call of the module ({id, name, query, stock}); each reply carries its JSON
 // text and the time the module took ({id, text, ms}); {id, failed} when the module could not
 // start, {id, trapped} when it stopped on an input (the page then starts a fresh worker).
 'use strict';
@@ -37,7 +37,10 @@ function warmUp(module) {
 }
 
 onmessage = (event) => {
-  const { id, name, query } = event.data;
+  const { id, name, stock } = event.data;
+  // The stock list comes apart from the page's query, which would otherwise encode it on the
+  // page's thread at every keystroke.
+  const query = stock == null ? event.data.query : event.data.query + '&' + new URLSearchParams({ stock });
   loading.then((module) => {
     const started = performance.now();
     let text;
