@@ -310,7 +310,7 @@ class PageTest(unittest.TestCase):
         self.page.paste("stock", stock)
         self.assertEqual(self.page.answer()["report"], expected)
         address = self.driver.current_url
-        self.assertLess(len(address), 200, address)
+        self.assertLess(len(address), 200, address[:300])
         parameters = urllib.parse.parse_qs(urllib.parse.urlsplit(address).query)
         self.assertEqual(parameters["series"], ["stock"])
         self.assertNotIn("stock", parameters)
@@ -546,6 +546,42 @@ def measure():
             searches = driver.execute_script("return window.ohmpairTimings.searches")[start:]
             print("keystrokes (%s, up to 4 resistors), the whole update drawn: %s" % (series, figures(answers)))
             print("keystrokes (%s, up to 4 resistors), the module alone: %s" % (series, figures(searches)))
+        # A pasted stock list of 100,000 lines: the page's own work on its thread for each
+        # keystroke and each answer, the browser's event timing of each keystroke, and the tasks
+        # over 50 ms while typing.
+        page.open("series=stock")
+        driver.execute_script("localStorage.clear()")
+        start = len(driver.execute_script("return window.ohmpairTimings.handlers"))
+        page.paste("stock", generated_stock(100_000))
+        page.settle()
+        pasted = driver.execute_script("return window.ohmpairTimings.handlers")[start:]
+        time.sleep(1)
+        driver.execute_script("""
+            window.keystrokes = []; window.longTasks = [];
+            new PerformanceObserver((list) => { for (const e of list.getEntries())
+              if (e.name === 'keydown' || e.name === 'keypress' || e.name === 'input') window.keystrokes.push(e.duration);
+            }).observe({ type: 'event', durationThreshold: 16 });
+            new PerformanceObserver((list) => { for (const e of list.getEntries()) window.longTasks.push(e.duration);
+            }).observe({ type: 'longtask' });""")
+        start = len(driver.execute_script("return window.ohmpairTimings.handlers"))
+        answers_start = len(driver.execute_script("return window.ohmpairTimings.answers"))
+        target = page.field("target")
+        for word in ("4k7", "12345.6", "99.9"):
+            target.send_keys(Keys.CONTROL, "a")
+            for text in word:
+                target.send_keys(text)
+                page.settle()
+        time.sleep(0.5)
+        handlers = driver.execute_script("return window.ohmpairTimings.handlers")[start:]
+        answers = driver.execute_script("return window.ohmpairTimings.answers")[answers_start:]
+        slow_events = driver.execute_script("return window.keystrokes")
+        long_tasks = driver.execute_script("return window.longTasks")
+        print("100,000-line stock: pasting it, the page's thread: " + figures(pasted))
+        print("100,000-line stock, keystrokes: the page's thread per input and per answer: " + figures(handlers))
+        print("100,000-line stock, keystrokes: event timing over 16 ms: %d%s; tasks over 50 ms: %d%s" % (
+            len(slow_events), " (max %.0f ms)" % max(slow_events) if slow_events else "",
+            len(long_tasks), " (max %.0f ms)" % max(long_tasks) if long_tasks else ""))
+        print("100,000-line stock, keystrokes: the whole update drawn (the search in the worker): " + figures(answers))
     finally:
         driver.quit()
         server.shutdown()

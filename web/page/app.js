@@ -30,6 +30,7 @@
   // The pasted stock list is kept here and in the browser's storage, never in the address:
   // a long list would make every keystroke encode it and the address too long to share.
   let stockText = '';
+  let sentStock = null; // the list the worker holds: a list is sent again only when it changes
   let storing = 0;
   const stockKey = 'ohmpair-stock';
 
@@ -43,6 +44,7 @@
   // The module lives in a worker: the page's thread only moves texts, so it never waits.
   function startWorker() {
     worker = new Worker('worker.js');
+    sentStock = null;
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply.warmed) {
@@ -57,11 +59,14 @@
     worker.onerror = failed;
   }
 
+  // stock: the pasted list, or null when none is used.
   function ask(name, query, stock) {
     return new Promise((resolve) => {
       const id = ++nextId;
       replies.set(id, resolve);
-      worker.postMessage({ id, name, query, stock });
+      const same = stock !== null && stock === sentStock;
+      if (stock !== null) sentStock = stock;
+      worker.postMessage({ id, name, query, stock: same ? true : stock });
     });
   }
 
@@ -125,10 +130,8 @@
     const params = new URLSearchParams();
     params.set('mode', mode());
     for (const name of fields) {
-      const value = $(name).value;
-      if (name !== 'stock' && inUse(name) && value !== '' && (value !== defaults[name] || name === 'given')) {
-        params.set(name, value);
-      }
+      const value = name === 'stock' ? '' : $(name).value;
+      if (inUse(name) && value !== '' && (value !== defaults[name] || name === 'given')) params.set(name, value);
     }
     return params.toString();
   }
@@ -498,7 +501,7 @@
     return;
   }
   startWorker();
-  ask('ohmpair_read_address', location.search).then((reply) => {
+  ask('ohmpair_read_address', location.search, null).then((reply) => {
     if (reply.failed || reply.trapped) failed();
     else start(JSON.parse(reply.text));
   });
