@@ -148,7 +148,8 @@
     }, 300);
   }
 
-  function label(name) { return $(name).labels[0].textContent; }
+  // A field's name: its label up to any explanation ("Stock list: one value a line, …").
+  function label(name) { return $(name).labels[0].textContent.split(':')[0]; }
 
   // A field's problem is announced once, when it appears, not again at each keystroke.
   function showProblems(answer) {
