@@ -404,6 +404,20 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.driver.execute_script(
                     "return getComputedStyle(document.querySelector('#rows td')).color"), fresh)
 
+    def test_a_stock_list_problem_shows_at_its_field(self):
+        self.page.open("target=4321&series=stock")
+        self.page.paste("stock", "1k\n3k3\n")
+        before = self.page.cells()
+        self.assertEqual(before[0][1], "1k + 3k3")
+        stock = self.page.field("stock")
+        stock.send_keys("banana")
+        self.page.settle()
+        self.assertEqual(stock.get_attribute("aria-invalid"), "true")
+        self.assertTrue(self.page.text("stock-problem").startswith("line 3: "), self.page.text("stock-problem"))
+        self.assertEqual(self.page.cells(), before)
+        self.assertEqual(self.page.text("status"),
+                         "Results for 4321 \u03a9 (stock, up to 2), kept. Does not read: Stock list.")
+
     def test_small_screens_never_widen_the_page(self):
         pictures = os.path.join(BUILD, "page-screenshots")
         os.makedirs(pictures, exist_ok=True)
