@@ -299,7 +299,9 @@ class PageTest(unittest.TestCase):
             "const done = arguments[0]; navigator.clipboard.readText().then(t => done(t.startsWith('rank\\t')));"))
 
     def test_a_stock_list_stays_out_of_the_address(self):
-        stock = generated_stock(100_000)
+        # Long enough for an address that servers refuse (over 64 KB); --measure types beside
+        # 100,000 lines.
+        stock = generated_stock(20_000)
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as file:
             file.write(stock)
         self.addCleanup(os.unlink, file.name)
@@ -430,7 +432,7 @@ class PageTest(unittest.TestCase):
                     self.page.open(query)
                     if name == "network":
                         # A long text that does not read, with the results of the last one kept.
-                        self.page.field("target").send_keys("q" * 300)
+                        self.page.paste("target", "4321" + "q" * 300)
                         self.page.settle()
                     self.driver.save_screenshot(os.path.join(pictures, "%s-%d.png" % (name, width)))
                     self.assertLessEqual(*self.driver.execute_script(
