@@ -401,6 +401,43 @@ Outcome DividerOutcome(const PageInputs& inputs) {
     return outcome;
 }
 
+// An address written by hand names its quantities and leaves out which of them are given:
+// the ratio, Vref and Vout (a feedback divider), or Vin and Vout, by the parameters present.
+std::string GivenFromFields(const std::vector<std::string>& names) {
+    const auto has = [&names](std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (has("ratio") || !(has("vin") || has("vref") || has("vout") || has("current"))) {
+        return "ratio";
+    }
+    return has("vref") && !has("vin") ? "vref" : "vin";
+}
+
+// How many unknown parameter names a note lists before "…", and how much of each.
+constexpr std::size_t ShownUnknownNames = 3;
+constexpr std::size_t ShownNameBytes = 24;
+
+// A parameter's name cut to a few characters for a note, never inside a UTF-8 sequence.
+std::string ShortName(std::string_view name) {
+    if (name.size() <= ShownNameBytes) {
+        return std::string(name);
+    }
+    std::size_t end = ShownNameBytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0U) == 0x80U) {
+        --end;
+    }
+    return Cat({name.substr(0, end), "\xE2\x80\xA6"});
+}
+
+// 5000 as "5,000".
+std::string CountText(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, 1, ',');
+    }
+    return digits;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> DecodeQuery(std::string_view query) {
@@ -474,23 +511,65 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
 AddressReading ReadAddress(std::string_view query) {
     AddressReading reading;
     std::vector<std::string> seen;
-    for (const auto& [name, value] : DecodeQuery(query)) {
+    // Unknown and repeated parameters get one note each kind, where the first one stood: an
+    // address with thousands of them still makes a short list. A note's place is kept + 1,
+    // 0 for none.
+    std::vector<std::string> unknown;
+    std::size_t unknownCount = 0;
+    std::size_t unknownNote = 0;
+    std::array<std::size_t, Fields.size()> again{};
+    std::array<std::size_t, Fields.size()> againNote{};
+    for (const auto& parameter : DecodeQuery(query)) {
+        const std::string& name = parameter.first;
         const FieldInfo* field = FindField(name);
+        std::size_t* note = nullptr;
         if (!field) {
-            reading.Notes.push_back(Cat({"Ignored the unknown parameter '", name, "'."}));
-            continue;
+            ++unknownCount;
+            if (unknown.size() < ShownUnknownNames) {
+                unknown.push_back(ShortName(name));
+            }
+            note = &unknownNote;
+        } else if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            const auto place = static_cast<std::size_t>(field - Fields.data());
+            ++again[place];
+            note = &againNote[place];
         }
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-            reading.Notes.push_back(Cat({"Ignored a second '", name, "'; the first is used."}));
+        if (note) {
+            if (*note == 0) {
+                reading.Notes.push_back({});
+                *note = reading.Notes.size();
+            }
             continue;
         }
         seen.push_back(name);
-        const std::string problem = FieldProblem(name, value);
+        const std::string problem = FieldProblem(name, parameter.second);
         if (!problem.empty()) {
             reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));
             continue;
         }
-        reading.Inputs.*field->Member = value;
+        reading.Inputs.*field->Member = parameter.second;
+    }
+    if (unknownCount == 1) {
+        reading.Notes[unknownNote - 1] = Cat({"Ignored the unknown parameter '", unknown.front(), "'."});
+    } else if (unknownCount > 1) {
+        std::string names;
+        for (const std::string& name : unknown) {
+            names += Cat({names.empty() ? "'" : ", '", name, "'"});
+        }
+        reading.Notes[unknownNote - 1] =
+            Cat({"Ignored ", CountText(unknownCount), " unknown parameters: ", names,
+                 unknownCount > unknown.size() ? ", \xE2\x80\xA6." : "."});
+    }
+    for (std::size_t f = 0; f < Fields.size(); ++f) {
+        if (again[f] > 0) {
+            reading.Notes[againNote[f] - 1] =
+                again[f] == 1 ? Cat({"Ignored a second '", Fields[f].Name, "'; the first is used."})
+                              : Cat({"Ignored ", CountText(again[f]), " more '", Fields[f].Name,
+                                     "'; the first is used."});
+        }
+    }
+    if (std::find(seen.begin(), seen.end(), "given") == seen.end()) {
+        reading.Inputs.Given = GivenFromFields(seen);
     }
     return reading;
 }

@@ -215,6 +215,61 @@ TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
         "\"exclude\":\"\",\"min\":\"\",\"max\":\"\",\"tolerance\":\"\"},\"notes\":[]}");
 }
 
+struct GivenRow {
+    std::string name;
+    std::string query;
+    std::string given;
+};
+
+std::ostream& operator<<(std::ostream& out, const GivenRow& row) { return out << row.name; }
+
+class ReadAddressGiven : public testing::TestWithParam<GivenRow> {};
+
+TEST_P(ReadAddressGiven, follows_the_quantities_an_address_names) {
+    EXPECT_EQ(ReadAddress(GetParam().query).Inputs.Given, GetParam().given);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadAddressGiven,
+    testing::Values(GivenRow{"vin_and_vout", "mode=divider&vin=12&vout=3.3&series=E96", "vin"},
+                    GivenRow{"vout_before_vin", "?mode=divider&vout=5&current=1m&vin=24", "vin"},
+                    GivenRow{"vref_and_vout", "mode=divider&vref=0.8&vout=3.3", "vref"},
+                    GivenRow{"ratio", "mode=divider&ratio=0.25", "ratio"},
+                    GivenRow{"ratio_beside_voltages", "mode=divider&vin=12&ratio=0.25", "ratio"},
+                    GivenRow{"nothing_named", "mode=divider", "ratio"},
+                    GivenRow{"unreadable_vin_still_names_it", "mode=divider&vin=x&vout=3.3", "vin"},
+                    GivenRow{"given_says_it", "mode=divider&given=vref&vin=12&vout=3.3", "vref"},
+                    GivenRow{"unreadable_given_keeps_the_default", "mode=divider&given=vx&vin=12&vout=3.3",
+                             "ratio"}),
+    RowName());
+
+TEST(ReadAddress, an_address_without_given_answers_as_the_command) {
+    const AddressReading reading = ReadAddress("?mode=divider&vin=12&vout=3.3&series=E96");
+    EXPECT_TRUE(reading.Notes.empty());
+    const std::string answer = PageAnswer(reading.Inputs);
+    EXPECT_EQ(Member(answer, "report", "heading"), CliJson({"divider", "--vin", "12", "--vout", "3.3",
+                                                            "--series", "E96", "--top", "10", "--json"}));
+}
+
+TEST(ReadAddress, many_unknown_or_repeated_parameters_make_one_note_each_kind) {
+    std::string query = "target=4k7";
+    for (int i = 0; i < 5000; ++i) {
+        query += "&k" + std::to_string(i) + "=1";
+    }
+    query += "&target=1k&target=2k&target=3k&parts=3&parts=4&" + std::string(100, 'x') + "%CE%A9=1";
+    const AddressReading reading = ReadAddress(query);
+    EXPECT_EQ(reading.Inputs.Target, "4k7");
+    EXPECT_EQ(reading.Inputs.Parts, "3");
+    ASSERT_EQ(reading.Notes.size(), 3U);
+    EXPECT_EQ(reading.Notes[0], "Ignored 5,001 unknown parameters: 'k0', 'k1', 'k2', \xE2\x80\xA6.");
+    EXPECT_EQ(reading.Notes[1], "Ignored 3 more 'target'; the first is used.");
+    EXPECT_EQ(reading.Notes[2], "Ignored a second 'parts'; the first is used.");
+    // A long name is cut whole characters at a time.
+    EXPECT_EQ(ReadAddress(std::string(23, 'y') + "%CE%A9=1").Notes,
+              std::vector<std::string>{"Ignored the unknown parameter '" + std::string(23, 'y') +
+                                       "\xE2\x80\xA6'."});
+}
+
 TEST(PageAnswer, a_four_resistor_row_carries_its_shape_for_the_drawing) {
     const std::string answer = PageAnswer(InputsFromQuery("target=750&series=E3&min=100&max=100k&parts=4"));
     EXPECT_NE(

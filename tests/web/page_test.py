@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The web page in headless Chromium: its first rows equal ohmpair-cli best --json and the
 command's table, its address round-trips the inputs, a bad value marks its field and keeps
-the results, and copying puts the expected line on the clipboard.
+the results, and copying puts the expected line on the clipboard. The page fits narrow
+windows (pictures of it are saved in page-screenshots/ beside the site) and axe-core finds
+no accessibility violation (fetched with npm into test-tools/ beside the site; skipped
+with a message when it cannot be had).
 
   page_test.py SITE_DIR OHMPAIR_CLI                 the tests (exit 77: the page is not built)
   page_test.py SITE_DIR OHMPAIR_CLI --measure       times in the browser, printed
@@ -28,6 +31,9 @@ if len(sys.argv) < 3:
     sys.exit(__doc__)
 SITE, CLI = sys.argv[1], sys.argv[2]
 EXTRA = sys.argv[3:]
+# What the tests make or fetch goes beside the site, never into it.
+BUILD = os.path.dirname(os.path.abspath(SITE))
+AXE_VERSION = "4.14.1"
 if not os.path.exists(os.path.join(SITE, "ohmpair.wasm")):
     print("skipped: the web page is not built (web/build.sh)")
     sys.exit(SKIP)
@@ -74,6 +80,30 @@ def cli(*arguments):
     return run.stdout
 
 
+def generated_stock(lines):
+    """A stock list of distinct values, a count on every tenth line."""
+    return "\n".join("%d%s" % (100 + 37 * i, " 3" if i % 10 == 0 else "") for i in range(lines)) + "\n"
+
+
+def axe_source():
+    """axe-core's script and None, or None and why it cannot be had."""
+    where = os.path.join(BUILD, "test-tools")
+    path = os.path.join(where, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        npm = shutil.which("npm")
+        if not npm:
+            return None, "npm is not installed"
+        try:
+            run = subprocess.run([npm, "install", "--prefix", where, "--no-save", "--no-package-lock", "--no-audit",
+                                  "--no-fund", "axe-core@" + AXE_VERSION], capture_output=True, text=True, timeout=300)
+        except subprocess.TimeoutExpired:
+            return None, "npm took too long to fetch axe-core"
+        if run.returncode != 0 or not os.path.exists(path):
+            return None, "npm could not fetch axe-core: " + (run.stderr.strip().splitlines() or ["no message"])[-1]
+    with open(path, encoding="utf-8") as file:
+        return file.read(), None
+
+
 def cli_table_rows(arguments):
     """The cells of the command's plain table, heading and first line left out."""
     lines = cli(*arguments).splitlines()[2:]
@@ -114,6 +144,23 @@ class Page:
 
     def field(self, name):
         return self.driver.find_element(By.ID, name)
+
+    def text(self, element_id):
+        return self.driver.find_element(By.ID, element_id).get_attribute("textContent")
+
+    def paste(self, name, text):
+        """Puts a long text into a field at once, as pasting it does (typing it would take hours)."""
+        self.driver.execute_script(
+            "const field = document.getElementById(arguments[0]); field.value = arguments[1];"
+            "field.dispatchEvent(new Event('input', { bubbles: true }));", name, text)
+
+    def width(self, width, height):
+        """The window's inner size, as on a phone or a tablet; None: the browser's own again."""
+        if width is None:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        else:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
 
 # Targets and ratios: the page's query and the same request on the command line.
@@ -251,6 +298,209 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 5).until(lambda d: d.execute_async_script(
             "const done = arguments[0]; navigator.clipboard.readText().then(t => done(t.startsWith('rank\\t')));"))
 
+    def test_a_stock_list_stays_out_of_the_address(self):
+        # Long enough for an address that servers refuse (over 64 KB); --measure types beside
+        # 100,000 lines.
+        stock = generated_stock(20_000)
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as file:
+            file.write(stock)
+        self.addCleanup(os.unlink, file.name)
+        expected = json.loads(cli("best", "4321", "--stock", file.name, "--top", "10", "--json"))
+        self.page.open("target=4321")
+        self.driver.execute_script("localStorage.clear()")
+        Select(self.page.field("series")).select_by_value("stock")
+        self.page.paste("stock", stock)
+        self.assertEqual(self.page.answer()["report"], expected)
+        address = self.driver.current_url
+        self.assertLess(len(address), 200, address[:300])
+        parameters = urllib.parse.parse_qs(urllib.parse.urlsplit(address).query)
+        self.assertEqual(parameters["series"], ["stock"])
+        self.assertNotIn("stock", parameters)
+        # The browser keeps the list: the same address opened again uses it.
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return (localStorage.getItem('ohmpair-stock') || '').length") == len(stock))
+        self.page.open(urllib.parse.urlsplit(address).query)
+        self.assertEqual(len(self.page.field("stock").get_attribute("value")), len(stock))
+        self.assertEqual(self.page.answer()["report"], expected)
+        self.assertEqual(self.page.text("notes"), "")
+        # A browser that keeps none says so at once.
+        self.driver.execute_script("localStorage.clear()")
+        self.page.open(urllib.parse.urlsplit(address).query)
+        self.assertIn("does not keep", self.page.text("notes"))
+        self.assertEqual(self.page.field("stock").get_attribute("value"), "")
+        self.assertIsNone(self.page.answer()["report"])
+
+    def test_an_address_without_given_reads_its_voltages(self):
+        for query, arguments, given in (
+                ("mode=divider&vin=12&vout=3.3&series=E96", ["--vin", "12", "--vout", "3.3", "--series", "E96"], "vin"),
+                ("mode=divider&vref=0.8&vout=5&series=E12", ["--vref", "0.8", "--vout", "5", "--series", "E12"], "vref"),
+                ("mode=divider&ratio=0.275", ["0.275"], "ratio")):
+            with self.subTest(query=query):
+                self.page.open(query)
+                self.assertEqual(self.page.answer()["report"],
+                                 json.loads(cli("divider", *arguments, "--top", "10", "--json")))
+                self.assertEqual(self.page.field("given").get_attribute("value"), given)
+                # The address the page writes says what is given.
+                self.assertIn("given=" + given, self.driver.current_url)
+
+    def test_many_unknown_keys_make_one_note(self):
+        self.page.open("target=4k7&" + "&".join("k%d=1" % i for i in range(5000)))
+        notes = self.driver.find_elements(By.CSS_SELECTOR, "#notes li")
+        self.assertEqual([note.text for note in notes], ["Ignored 5,000 unknown parameters: 'k0', 'k1', 'k2', …."])
+        self.assertEqual(self.page.cells()[0][1], "4k7")
+
+    def test_a_value_typed_with_its_unit_is_shown_with_one_unit(self):
+        for query, shown in (("target=4.7+k%CE%A9&series=E192", "4.7 kΩ"), ("target=4k7+ohms", "4k7 ohms"),
+                             ("target=4k7", "4k7 Ω")):
+            with self.subTest(query=query):
+                self.page.open(query)
+                self.assertTrue(self.page.text("status").startswith("Best for %s (" % shown), self.page.text("status"))
+                self.assertTrue(self.page.text("bar-title").startswith("Target %s, " % shown),
+                                self.page.text("bar-title"))
+
+    def test_a_fields_problem_is_announced_once_when_it_appears(self):
+        self.page.open("target=4321")
+        announcer = self.driver.find_element(By.CSS_SELECTOR, "[aria-live=polite]:not(#status):not(#notes):not(#copied)")
+        self.driver.execute_script(
+            "window.announced = 0; new MutationObserver(() => ++window.announced)"
+            ".observe(arguments[0], { childList: true, characterData: true, subtree: true });", announcer)
+        target = self.page.field("target")
+        for key in "xyz":
+            target.send_keys(key)
+            self.page.settle()
+        self.assertEqual(announcer.get_attribute("textContent"),
+                         "Target resistance: '4321x' is not a value (for example 4321, 4k7, 4.7e3, 0R47 or \"4.7 kΩ\")")
+        self.assertEqual(self.driver.execute_script("return window.announced"), 1)
+        self.assertEqual(target.get_attribute("aria-invalid"), "true")
+        self.assertEqual(target.get_attribute("aria-describedby"), "target-problem")
+        self.assertIn("'4321xyz' is not a value", self.page.text("target-problem"))
+        # Mended, then wrong again: announced again.
+        for _ in range(3):
+            target.send_keys(Keys.BACKSPACE)
+        self.page.settle()
+        self.assertIsNone(target.get_attribute("aria-invalid"))
+        target.send_keys("q")
+        self.page.settle()
+        self.assertEqual(self.driver.execute_script("return window.announced"), 2)
+
+    def test_stale_results_are_dimmed_and_named_for_their_input(self):
+        for query, field, bad, named in (
+                ("target=4321", "target", "x", "Results for 4321 Ω (E24, up to 2)"),
+                ("mode=divider&given=vin&vin=12&vout=3.3", "vout", "q",
+                 "Results for 12 V → 3.3 V, ratio 11/40 (E24)")):
+            with self.subTest(query=query):
+                self.page.open(query)
+                before = self.page.cells()
+                fresh = self.driver.execute_script("return getComputedStyle(document.querySelector('#rows td')).color")
+                self.page.field(field).send_keys(bad)
+                self.page.settle()
+                self.assertEqual(self.page.cells(), before)
+                self.assertTrue(self.page.text("status").startswith(named), self.page.text("status"))
+                # For screen readers the table's caption says it too.
+                self.assertTrue(self.page.text("caption").startswith(named), self.page.text("caption"))
+                dimmed = self.driver.execute_script("return getComputedStyle(document.querySelector('#rows td')).color")
+                self.assertNotEqual(dimmed, fresh)
+                self.page.field(field).send_keys(Keys.BACKSPACE)
+                self.page.settle()
+                self.assertTrue(self.page.text("status").startswith("Best for "), self.page.text("status"))
+                self.assertEqual(self.driver.execute_script(
+                    "return getComputedStyle(document.querySelector('#rows td')).color"), fresh)
+
+    def test_a_stock_list_problem_shows_at_its_field(self):
+        self.page.open("target=4321&series=stock")
+        self.page.paste("stock", "1k\n3k3\n")
+        before = self.page.cells()
+        self.assertEqual(before[0][1], "1k + 3k3")
+        stock = self.page.field("stock")
+        stock.send_keys("banana")
+        self.page.settle()
+        self.assertEqual(stock.get_attribute("aria-invalid"), "true")
+        self.assertTrue(self.page.text("stock-problem").startswith("line 3: "), self.page.text("stock-problem"))
+        self.assertEqual(self.page.cells(), before)
+        self.assertEqual(self.page.text("status"),
+                         "Results for 4321 \u03a9 (stock, up to 2), kept. Does not read: Stock list.")
+
+    def test_small_screens_never_widen_the_page(self):
+        pictures = os.path.join(BUILD, "page-screenshots")
+        os.makedirs(pictures, exist_ok=True)
+        self.addCleanup(self.page.width, None, None)
+        divider = "mode=divider&given=vin&vin=12&vout=3.3&current=1+mA&legparts=2&totalmin=1k&totalmax=1M&series=E96"
+        for width, height in ((375, 740), (768, 1024), (1280, 900)):
+            self.page.width(width, height)
+            for name, query in (("network", "target=4321&series=E96&parts=3"), ("divider", divider)):
+                with self.subTest(width=width, mode=name):
+                    self.page.open(query)
+                    if name == "network":
+                        # A long text that does not read, with the results of the last one kept.
+                        self.page.paste("target", "4321" + "q" * 300)
+                        self.page.settle()
+                    self.driver.save_screenshot(os.path.join(pictures, "%s-%d.png" % (name, width)))
+                    self.assertLessEqual(*self.driver.execute_script(
+                        "return [document.scrollingElement.scrollWidth, window.innerWidth]"))
+                    self.assertEqual(self.driver.execute_script(r"""
+                        const cut = [];
+                        const context = document.createElement('canvas').getContext('2d');
+                        for (const label of document.querySelectorAll('label')) {
+                          if (label.offsetParent && label.scrollWidth > label.clientWidth + 1) cut.push(label.textContent);
+                        }
+                        // A list shows its choice whole: the text, its padding and the arrow fit.
+                        for (const list of document.querySelectorAll('select')) {
+                          if (!list.offsetParent) continue;
+                          const style = getComputedStyle(list);
+                          context.font = style.font;
+                          const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+                          for (const option of list.options) {
+                            if (context.measureText(option.text).width > room) cut.push(option.text);
+                          }
+                        }
+                        return cut;"""), [])
+                    # The controls of a row stand in line, whatever their labels' lengths.
+                    tops = self.driver.execute_script(
+                        "return Array.from(document.querySelectorAll('.row')).filter(r => r.offsetParent).map("
+                        "r => Array.from(r.querySelectorAll('input, select')).filter(c => c.offsetParent)"
+                        ".map(c => Math.round(c.getBoundingClientRect().top)))")
+                    for row in tops:
+                        self.assertEqual(len(set(row)), 1, tops)
+                    # The table scrolls in its box; its rank and network stay in view.
+                    box = self.driver.execute_script("""
+                        const wrap = document.querySelector('.table-wrap');
+                        wrap.scrollLeft = wrap.scrollWidth;
+                        const cells = document.querySelectorAll('#rows tr:first-child > *');
+                        const r = (e) => e.getBoundingClientRect();
+                        return { scrolls: wrap.scrollWidth > wrap.clientWidth, left: r(wrap).left, right: r(wrap).right,
+                                 rank: r(cells[0]).left, rankEnd: r(cells[0]).right,
+                                 network: r(cells[1]).left, networkEnd: r(cells[1]).right };""")
+                    if width < 1280 or name == "divider":
+                        self.assertTrue(box["scrolls"], box)
+                    self.assertGreaterEqual(box["rank"], box["left"] - 1, box)
+                    self.assertLessEqual(abs(box["network"] - box["rankEnd"]), 1, box)
+                    self.assertLessEqual(box["networkEnd"], box["right"] + 1, box)
+
+    def test_axe_core_finds_no_violation(self):
+        source, why = axe_source()
+        if source is None:
+            self.skipTest("axe-core cannot be had (%s): the accessibility check did not run" % why)
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            for query, typed in (("target=4k7&series=E24", ""), ("target=4321&series=E96&parts=3", "x"),
+                                 ("mode=divider&given=vin&vin=12&vout=3.3&legparts=2&series=E96", ""),
+                                 ("mode=divider&ratio=0.275&series=E12", "q")):
+                with self.subTest(scheme=scheme, query=query, typed=typed):
+                    self.page.open(query)
+                    if typed:
+                        self.page.field("target" if "target" in query else "ratio").send_keys(typed)
+                        self.page.settle()
+                    # The chosen row carries the exact mark where there is one.
+                    self.driver.execute_script(source)
+                    violations = self.driver.execute_async_script(
+                        "const done = arguments[0];"
+                        "axe.run(document, { resultTypes: ['violations'] })"
+                        ".then(r => done(r.violations.map(v => [v.id, v.impact, v.nodes.map(n => n.target.join(' '))])),"
+                        " e => done([['axe failed', String(e), []]]));")
+                    self.assertEqual(violations, [])
+
 
 def figures(times):
     """Median, 90th percentile and max (nearest rank) of a list of milliseconds."""
@@ -312,6 +562,42 @@ def measure():
             searches = driver.execute_script("return window.ohmpairTimings.searches")[start:]
             print("keystrokes (%s, up to 4 resistors), the whole update drawn: %s" % (series, figures(answers)))
             print("keystrokes (%s, up to 4 resistors), the module alone: %s" % (series, figures(searches)))
+        # A pasted stock list of 100,000 lines: the page's own work on its thread for each
+        # keystroke and each answer, the browser's event timing of each keystroke, and the tasks
+        # over 50 ms while typing.
+        page.open("series=stock")
+        driver.execute_script("localStorage.clear()")
+        start = len(driver.execute_script("return window.ohmpairTimings.handlers"))
+        page.paste("stock", generated_stock(100_000))
+        page.settle()
+        pasted = driver.execute_script("return window.ohmpairTimings.handlers")[start:]
+        time.sleep(1)
+        driver.execute_script("""
+            window.keystrokes = []; window.longTasks = [];
+            new PerformanceObserver((list) => { for (const e of list.getEntries())
+              if (e.name === 'keydown' || e.name === 'keypress' || e.name === 'input') window.keystrokes.push(e.duration);
+            }).observe({ type: 'event', durationThreshold: 16 });
+            new PerformanceObserver((list) => { for (const e of list.getEntries()) window.longTasks.push(e.duration);
+            }).observe({ type: 'longtask' });""")
+        start = len(driver.execute_script("return window.ohmpairTimings.handlers"))
+        answers_start = len(driver.execute_script("return window.ohmpairTimings.answers"))
+        target = page.field("target")
+        for word in ("4k7", "12345.6", "99.9"):
+            target.send_keys(Keys.CONTROL, "a")
+            for text in word:
+                target.send_keys(text)
+                page.settle()
+        time.sleep(0.5)
+        handlers = driver.execute_script("return window.ohmpairTimings.handlers")[start:]
+        answers = driver.execute_script("return window.ohmpairTimings.answers")[answers_start:]
+        slow_events = driver.execute_script("return window.keystrokes")
+        long_tasks = driver.execute_script("return window.longTasks")
+        print("100,000-line stock: pasting it, the page's thread: " + figures(pasted))
+        print("100,000-line stock, keystrokes: the page's thread per input and per answer: " + figures(handlers))
+        print("100,000-line stock, keystrokes: event timing over 16 ms: %d%s; tasks over 50 ms: %d%s" % (
+            len(slow_events), " (max %.0f ms)" % max(slow_events) if slow_events else "",
+            len(long_tasks), " (max %.0f ms)" % max(long_tasks) if long_tasks else ""))
+        print("100,000-line stock, keystrokes: the whole update drawn (the search in the worker): " + figures(answers))
     finally:
         driver.quit()
         server.shutdown()

@@ -13,8 +13,9 @@
   // Timings that the browser test reads (performance.now(), from the start of navigation).
   // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
   // workerResources: the files the worker fetched, with their sizes.
+  // handlers: the page's own work on the main thread for each input event and each answer.
   const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [],
-    workerResources: null };
+    workerResources: null, handlers: [] };
   window.ohmpairTimings = timings;
 
   let worker = null;
@@ -25,6 +26,13 @@
   let last = null;      // the last answer with a report
   let chosen = 0;       // the chosen row of that answer
   let asked = null;     // the query of the last search asked for
+  let askedStock = null; // and its stock list
+  // The pasted stock list is kept here and in the browser's storage, never in the address:
+  // a long list would make every keystroke encode it and the address too long to share.
+  let stockText = '';
+  let sentStock = null; // the list the worker holds: a list is sent again only when it changes
+  let storing = 0;
+  const stockKey = 'ohmpair-stock';
 
   // For the browser test: no search runs or waits, and the page shows the newest input's answer.
   window.ohmpairIdle = () => timings.moduleReadyMs !== null && running === null && queued === null;
@@ -36,6 +44,7 @@
   // The module lives in a worker: the page's thread only moves texts, so it never waits.
   function startWorker() {
     worker = new Worker('worker.js');
+    sentStock = null;
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply.warmed) {
@@ -50,20 +59,23 @@
     worker.onerror = failed;
   }
 
-  function ask(name, query) {
+  // stock: the pasted list, or null when none is used.
+  function ask(name, query, stock) {
     return new Promise((resolve) => {
       const id = ++nextId;
       replies.set(id, resolve);
-      worker.postMessage({ id, name, query });
+      const same = stock !== null && stock === sentStock;
+      if (stock !== null) sentStock = stock;
+      worker.postMessage({ id, name, query, stock: same ? true : stock });
     });
   }
 
   // Latest input wins: while a search runs, a newer input replaces any that waits, and an
   // answer whose input has been overtaken is dropped unseen.
-  function search(query, typed) {
-    if (running) { queued = { query, typed }; return; }
+  function search(query, stock, typed) {
+    if (running) { queued = { query, stock, typed }; return; }
     running = { query, typed };
-    ask('ohmpair_answer', query).then((reply) => {
+    ask('ohmpair_answer', query, stock).then((reply) => {
       const { typed: since } = running;
       running = null;
       if (reply.trapped) {
@@ -77,9 +89,11 @@
         failed();
       } else if (queued === null) {
         window.ohmpairLastText = reply.text; // for the browser test
+        const began = performance.now();
         const answer = JSON.parse(reply.text);
         show(answer);
         const finished = performance.now();
+        timings.handlers.push(finished - began);
         timings.searches.push(reply.ms);
         timings.answers.push(finished - since);
         if (timings.firstResultsMs === null && answer.report) timings.firstResultsMs = finished;
@@ -87,7 +101,7 @@
       if (queued !== null) {
         const next = queued;
         queued = null;
-        search(next.query, next.typed);
+        search(next.query, next.stock, next.typed);
       }
     });
   }
@@ -109,26 +123,61 @@
     $('results-heading').textContent = divider ? 'Best dividers' : 'Best networks';
   }
 
-  // The inputs in use as an address query; options left at their defaults are left out.
+  // The inputs in use as an address query; options left at their defaults are left out, but
+  // the divider's address always says what is given. The stock list stays out (series=stock
+  // says that one was used).
   function query() {
     const params = new URLSearchParams();
     params.set('mode', mode());
     for (const name of fields) {
-      const value = $(name).value;
-      if (inUse(name) && value !== '' && value !== defaults[name]) params.set(name, value);
+      const value = name === 'stock' ? '' : $(name).value;
+      if (inUse(name) && value !== '' && (value !== defaults[name] || name === 'given')) params.set(name, value);
     }
     return params.toString();
   }
 
+  function keepStock() {
+    clearTimeout(storing);
+    storing = setTimeout(() => {
+      try {
+        if (stockText) localStorage.setItem(stockKey, stockText);
+        else localStorage.removeItem(stockKey);
+      } catch (error) {
+        // Storage turned off or full: the list lasts as long as the page.
+      }
+    }, 300);
+  }
+
+  // A field's name: its label up to any explanation ("Stock list: one value a line, …").
+  function label(name) { return $(name).labels[0].textContent.split(':')[0]; }
+
+  // A field's problem is announced once, when it appears, not again at each keystroke.
   function showProblems(answer) {
+    const appeared = [];
     for (const name of fields) {
       const problem = answer.problems[name] || '';
       const input = $(name);
+      if (problem && !input.hasAttribute('aria-invalid')) appeared.push(label(name) + ': ' + problem);
       if (problem) input.setAttribute('aria-invalid', 'true');
       else input.removeAttribute('aria-invalid');
       $(name + '-problem').textContent = problem;
     }
+    if (appeared.length) $('announcer').textContent = appeared.join(' ');
     $('problem').textContent = answer.problem || '';
+  }
+
+  // A typed target keeps its own unit: "4.7 kΩ", not "4.7 kΩ Ω".
+  function ohms(text) { return /(\u03a9|\u2126|ohms?)\s*$/.test(text) ? text : text + ' Ω'; }
+
+  // The input an answer is for, as the status line names it.
+  function describe(answer) {
+    const report = answer.report;
+    if (answer.mode !== 'divider') {
+      return ohms(report.target) + ' (' + report.series + ', up to ' + report.parts + ')';
+    }
+    const volts = report.vout === null ? ''
+      : (report.vin !== null ? report.vin + ' V → ' : 'Vref ' + report.vref + ' V → ') + report.vout + ' V, ';
+    return volts + 'ratio ' + report.ratio_exact + ' (' + report.series + ')';
   }
 
   function cell(row, text, header) {
@@ -299,7 +348,7 @@
     const cells = answer.rows[index].cells;
     const valueText = divider ? cells[3] : cells[2];
     const bandText = divider ? cells[5] : cells[4];
-    const targetText = divider ? (answer.report.ratio || exact) : answer.report.target;
+    const targetText = divider ? (answer.report.ratio || exact) : ohms(answer.report.target);
     const unit = divider ? '' : ' Ω';
     let from = Math.min(low, target);
     let to = Math.max(high, target);
@@ -313,7 +362,7 @@
     svgElement(svg, 'text', { x: 10, y: 60 }, 'worst case ' + bandText);
     svgElement(svg, 'text', { x: 350, y: 60, 'text-anchor': 'end' }, 'target ' + targetText);
     svgElement(svg, 'text', { x: 10, y: 12 }, (divider ? 'ratio ' : 'value ') + valueText);
-    $('bar-title').textContent = 'Target ' + targetText + unit + ', ' + (divider ? 'ratio ' : 'value ') +
+    $('bar-title').textContent = 'Target ' + targetText + ', ' + (divider ? 'ratio ' : 'value ') +
       valueText + unit + ', worst case ' + bandText + unit;
   }
 
@@ -342,33 +391,47 @@
       $('selected-line').textContent = '';
       for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = true;
     }
+    const stale = !answer.report && last !== null;
+    $('results').classList.toggle('stale', stale);
     if (!answer.report) {
-      // A field that does not read, or no target yet: the last good results stay.
-      if (answer.empty) $('status').textContent = answer.empty;
-      else if (answer.mode !== (last && last.mode)) $('status').textContent = prompt();
+      // A field that does not read, or no target yet: the last good results stay, dimmed and
+      // named as the results of the input they answer.
+      const bad = Object.keys(answer.problems).map(label);
+      const why = answer.empty || answer.problem ||
+        (bad.length ? 'Does not read: ' + bad.join(', ') + '.' : prompt());
+      const kept = stale ? 'Results for ' + describe(last) + ', kept. ' : '';
+      $('status').textContent = kept + why;
+      $('caption').textContent = kept || 'The ten best, best first; choose one to draw it';
       return;
     }
     last = answer;
     if (chosen >= answer.rows.length) chosen = 0;
     const best = answer.rows[0];
-    const asked = answer.mode === 'divider'
-      ? 'ratio ' + answer.report.ratio_exact + ' (' + answer.report.series + ')'
-      : answer.report.target + ' Ω (' + answer.report.series + ', up to ' + answer.report.parts + ')';
+    const what = describe(answer);
     $('status').textContent = answer.rows.length === 0
-      ? 'Nothing fits for ' + asked + '.' : 'Best for ' + asked + ': ' + best.line;
+      ? 'Nothing fits for ' + what + '.' : 'Best for ' + what + ': ' + best.line;
+    $('caption').textContent = 'The ten best, best first; choose one to draw it';
     showTable(answer);
     for (const id of ['copy-line', 'copy-table', 'download-csv']) $(id).disabled = answer.rows.length === 0;
     if (answer.rows.length > 0) choose(chosen);
   }
 
-  function update() {
+  function update(event) {
+    const began = performance.now();
+    if (event && event.target.id === 'stock') {
+      stockText = event.target.value;
+      keepStock();
+    }
     showFields();
     const q = query();
+    const stock = inUse('stock') ? stockText : null;
     // A choice in a list sends both an input and a change event: one search.
-    if (q === asked) return;
+    if (q === asked && stock === askedStock) return;
     asked = q;
+    askedStock = stock;
     history.replaceState(null, '', '?' + q);
-    search(q, performance.now());
+    search(q, stock, began);
+    timings.handlers.push(performance.now() - began);
   }
 
   async function copy(text) {
@@ -406,6 +469,18 @@
       radio.checked = radio.value === reading.inputs.mode;
     }
     const notes = $('notes');
+    stockText = reading.inputs.stock;
+    if (stockText) {
+      keepStock(); // an address from before lists were kept out of it
+    } else if (reading.inputs.series === 'stock') {
+      try {
+        stockText = localStorage.getItem(stockKey) || '';
+      } catch (error) {
+        // Storage turned off: as if nothing were kept.
+      }
+      $('stock').value = stockText;
+      if (!stockText) reading.notes.push('This address used a stock list, which this browser does not keep: paste it below.');
+    }
     for (const note of reading.notes) {
       const item = document.createElement('li');
       item.textContent = note;
@@ -413,13 +488,13 @@
     }
     $('inputs').addEventListener('input', update);
     // Some ways of choosing an option (scripts, older browsers) send only a change event.
-    $('inputs').addEventListener('change', (event) => { if (event.target.tagName === 'SELECT') update(); });
+    $('inputs').addEventListener('change', (event) => { if (event.target.tagName === 'SELECT') update(event); });
     $('inputs').addEventListener('submit', (event) => event.preventDefault());
     $('copy-line').addEventListener('click', () => copy(last.rows[chosen].line));
     $('copy-table').addEventListener('click', () => copy(last.tsv));
     $('download-csv').addEventListener('click', download);
     $('status').textContent = prompt();
-    update();
+    update(null);
   }
 
   if (!window.Worker || !window.WebAssembly) {
@@ -427,7 +502,7 @@
     return;
   }
   startWorker();
-  ask('ohmpair_read_address', location.search).then((reply) => {
+  ask('ohmpair_read_address', location.search, null).then((reply) => {
     if (reply.failed || reply.trapped) failed();
     else start(JSON.parse(reply.text));
   });

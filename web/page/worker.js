@@ -1,5 +1,6 @@
 // Runs the WebAssembly module off the page's thread, so a long search never holds up typing.
-// Each message asks one call of the module ({id, name, query}); each reply carries its JSON
+// Each message asks one call of the module ({id, name, query, stock}: stock is the pasted
+// list, true for the one sent last, or null for none); each reply carries its JSON
 // text and the time the module took ({id, text, ms}); {id, failed} when the module could not
 // start, {id, trapped} when it stopped on an input (the page then starts a fresh worker).
 'use strict';
@@ -8,6 +9,7 @@ importScripts('ohmpair.js');
 
 const loading = createOhmpairModule();
 let warmed = false;
+let stockParameter = ''; // the last list sent, as a query's parameter
 
 function answer(module, name, query) {
   const size = module.lengthBytesUTF8(query) + 1;
@@ -37,7 +39,11 @@ function warmUp(module) {
 }
 
 onmessage = (event) => {
-  const { id, name, query } = event.data;
+  const { id, name, stock } = event.data;
+  // The stock list comes apart from the page's query, and only when it changes: the page's
+  // thread neither encodes nor copies a long list at every keystroke.
+  if (typeof stock === 'string') stockParameter = '&' + new URLSearchParams({ stock });
+  const query = stock == null ? event.data.query : event.data.query + stockParameter;
   loading.then((module) => {
     const started = performance.now();
     let text;
