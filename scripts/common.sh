@@ -14,9 +14,11 @@ OHMPAIR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev desktop-file-utils appstrea
     lintian man-db groff-base bash-completion kicad-demos)
 
 # The web page: Debian's emscripten builds it (with cmake and ninja) and python3 serves it; its
-# test drives headless Chromium through Selenium (run by Debian's own python3).
+# test drives headless Chromium through Selenium (run by Debian's own python3), and fetches the
+# axe-core accessibility checker with npm (Debian's, unless an npm is on the PATH already).
 OHMPAIR_WEB_PACKAGES=(cmake ninja-build emscripten python3)
 OHMPAIR_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+command -v npm >/dev/null 2>&1 || OHMPAIR_WEB_TEST_PACKAGES+=(npm)
 
 # ohmpair_ensure_packages PACKAGE...
 ohmpair_ensure_packages() {
