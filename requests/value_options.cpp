@@ -203,14 +203,25 @@ Conflict CheckValueOptions(const ValueOptions& options) {
     return {};
 }
 
-std::string StockTextProblem(std::string_view text) {
+std::optional<std::vector<StockEntry>> ReadStockText(std::string_view text, std::string& problem) {
     // A list pasted into the page is bounded as a file is.
-    if (text.size() > LargestStockText)
-        return Cat({"is larger than ", std::to_string(LargestStockText / (std::size_t{1024} * 1024)), " MiB"});
-    const StockReading stock = ReadStock(text);
-    if (stock.ErrorLine != 0)
-        return Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
-    return {};
+    if (text.size() > LargestStockText) {
+        problem =
+            Cat({"is larger than ", std::to_string(LargestStockText / (std::size_t{1024} * 1024)), " MiB"});
+        return std::nullopt;
+    }
+    StockReading stock = ReadStock(text);
+    if (stock.ErrorLine != 0) {
+        problem = Cat({"line ", std::to_string(stock.ErrorLine), ": ", stock.Error});
+        return std::nullopt;
+    }
+    return std::move(stock.Entries);
+}
+
+std::string StockTextProblem(std::string_view text) {
+    std::string problem;
+    ReadStockText(text, problem);
+    return problem;
 }
 
 PreparedValues PrepareStockValues(const ValueOptions& options, const std::vector<StockEntry>& entries) {
@@ -227,11 +238,13 @@ PreparedValues PrepareStockValues(const ValueOptions& options, const std::vector
 std::optional<PreparedValues> PrepareValues(const ValueOptions& options, const std::string* stockText,
                                             std::string& error) {
     if (stockText) {
-        if (std::string problem = StockTextProblem(*stockText); !problem.empty()) {
+        std::string problem;
+        const std::optional<std::vector<StockEntry>> entries = ReadStockText(*stockText, problem);
+        if (!entries) {
             error = Cat({"stock file ", Quoted(options.StockPath), " ", problem});
             return std::nullopt;
         }
-        return PrepareStockValues(options, ReadStock(*stockText).Entries);
+        return PrepareStockValues(options, *entries);
     }
     PreparedValues values;
     ValueRange range;

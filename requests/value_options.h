@@ -78,8 +78,11 @@ struct PreparedValues {
     std::vector<DesignReading> Designs; // with --design: what was read, for --list-values
 };
 
-// What is wrong with a stock list's text: "line 3: ..." for a bad line, or "is larger than
-// 4 MiB"; empty when nothing is.
+// The entries of a stock list's text; nothing, with what is wrong in problem ("line 3: ..." for
+// a bad line, or "is larger than 4 MiB"), otherwise.
+std::optional<std::vector<StockEntry>> ReadStockText(std::string_view text, std::string& problem);
+
+// What ReadStockText finds wrong with the text; empty when nothing is.
 std::string StockTextProblem(std::string_view text);
 
 // The value set the options describe; stockText is the stock list's content when they name

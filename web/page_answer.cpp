@@ -324,19 +324,18 @@ bool Take(const requests::TextsReading& reading, std::size_t textCount, Outcome&
 std::optional<requests::PreparedValues> Values(const PageInputs& inputs,
                                                const requests::ValueOptions& options, std::string_view what,
                                                Outcome& outcome) {
-    const bool stock = inputs.Series == "stock";
-    if (stock) {
-        if (std::string problem = requests::StockTextProblem(inputs.Stock); !problem.empty()) {
+    std::optional<requests::PreparedValues> values;
+    if (inputs.Series == "stock") {
+        std::string problem;
+        const std::optional<std::vector<StockEntry>> entries = requests::ReadStockText(inputs.Stock, problem);
+        if (!entries) {
             outcome.Problems.emplace_back("stock", std::move(problem));
             return std::nullopt;
         }
-    }
-    std::string error;
-    std::optional<requests::PreparedValues> values =
-        requests::PrepareValues(options, stock ? &inputs.Stock : nullptr, error);
-    if (!values) {
-        outcome.Problem = error;
-        return std::nullopt;
+        values = requests::PrepareStockValues(options, *entries);
+    } else {
+        std::string error; // a series has no text that could be wrong
+        values = requests::PrepareValues(options, nullptr, error);
     }
     if (values->Set.Values.empty()) {
         outcome.Empty = requests::NoValuesLeft(what, *values);
