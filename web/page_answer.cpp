@@ -59,9 +59,12 @@ constexpr std::array<FieldInfo, 19> Fields = {{
     {"tolerance", &PageInputs::Tolerance, "tolerance"},
 }};
 
+// A field by its parameter's name, or by the name ohmpair-cli gives its option ("total-min" for
+// "totalmin"), so an address may be written either way.
 const FieldInfo* FindField(std::string_view name) {
-    const auto found = std::find_if(Fields.begin(), Fields.end(),
-                                    [name](const FieldInfo& field) { return field.Name == name; });
+    const auto found = std::find_if(Fields.begin(), Fields.end(), [name](const FieldInfo& field) {
+        return field.Name == name || (!name.empty() && field.Text == name);
+    });
     return found == Fields.end() ? nullptr : &*found;
 }
 
@@ -528,7 +531,7 @@ AddressReading ReadAddress(std::string_view query) {
                 unknown.push_back(ShortName(name));
             }
             note = &unknownNote;
-        } else if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+        } else if (std::find(seen.begin(), seen.end(), field->Name) != seen.end()) {
             const auto place = static_cast<std::size_t>(field - Fields.data());
             ++again[place];
             note = &againNote[place];
@@ -540,8 +543,8 @@ AddressReading ReadAddress(std::string_view query) {
             }
             continue;
         }
-        seen.push_back(name);
-        const std::string problem = FieldProblem(name, parameter.second);
+        seen.push_back(std::string(field->Name));
+        const std::string problem = FieldProblem(field->Name, parameter.second);
         if (!problem.empty()) {
             reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));
             continue;

@@ -270,6 +270,16 @@ TEST(ReadAddress, many_unknown_or_repeated_parameters_make_one_note_each_kind) {
                                        "\xE2\x80\xA6'."});
 }
 
+TEST(ReadAddress, takes_the_commands_option_names_too) {
+    const AddressReading reading =
+        ReadAddress("mode=divider&ratio=0.5&parts-per-leg=2&total-min=10k&total-max=inf&max-current=1+mA");
+    EXPECT_EQ(reading.Inputs.LegParts, "2");
+    EXPECT_EQ(reading.Inputs.TotalMin, "10k");
+    EXPECT_EQ(reading.Inputs.TotalMax, "inf");
+    EXPECT_EQ(reading.Inputs.Current, "1 mA");
+    EXPECT_TRUE(reading.Notes.empty());
+}
+
 TEST(PageAnswer, a_four_resistor_row_carries_its_shape_for_the_drawing) {
     const std::string answer = PageAnswer(InputsFromQuery("target=750&series=E3&min=100&max=100k&parts=4"));
     EXPECT_NE(
