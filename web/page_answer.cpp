@@ -505,9 +505,15 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
     const bool divider = field == "ratio" || field == "vin" || field == "vout" || field == "vref" ||
                          field == "current" || field == "legparts" || field == "totalmin" ||
                          field == "totalmax";
-    const std::string problem = divider ? requests::ReadDividerTexts(texts).ProblemOf(info->Text)
-                                        : requests::ReadNetworkTexts(texts).ProblemOf(info->Text);
-    return requests::AtField(problem);
+    const std::vector<requests::FieldProblem> problems =
+        divider ? requests::ReadDividerTexts(texts).Problems : requests::ReadNetworkTexts(texts).Problems;
+    // The text's own problem; what it says beside fields it stands here without is for later.
+    for (const requests::FieldProblem& problem : problems) {
+        if (problem.Index < texts.size()) {
+            return requests::AtField(problem.Message);
+        }
+    }
+    return {};
 }
 
 AddressReading ReadAddress(std::string_view query) {
