@@ -330,6 +330,23 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.field("stock").get_attribute("value"), "")
         self.assertIsNone(self.page.answer()["report"])
 
+    def test_a_long_stock_list_answers_and_one_too_long_is_refused_at_its_field(self):
+        # 200,000 lines (1.4 MB) once broke the module for good; the bound is a stock file's.
+        self.page.open("target=4321")
+        Select(self.page.field("series")).select_by_value("stock")
+        self.page.paste("stock", generated_stock(200_000))
+        answer = self.page.answer()
+        self.assertEqual(answer["problems"], {})
+        self.assertEqual(len(answer["report"]["results"]), 10)
+        self.page.paste("stock", "1k\n#" + "x" * (4 * 1024 * 1024) + "\n")
+        self.page.settle()
+        self.assertEqual(self.page.text("stock-problem"), "is larger than 4 MiB")
+        # The module still answers what comes next.
+        self.page.paste("stock", "1k\n3k3\n")
+        answer = self.page.answer()
+        self.assertEqual(answer["problems"], {})
+        self.assertEqual(answer["report"]["results"][0]["network"], "1k + 3k3")
+
     def test_an_address_without_given_reads_its_voltages(self):
         for query, arguments, given in (
                 ("mode=divider&vin=12&vout=3.3&series=E96", ["--vin", "12", "--vout", "3.3", "--series", "E96"], "vin"),
