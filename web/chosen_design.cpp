@@ -81,7 +81,7 @@ ChosenDesign ReadChosenDesign(std::span<const ChosenFile> files) {
     // A file that another picked file names as a sheet is read with that one, not alone; the
     // reader refuses what the pre-reading lets through.
     std::vector<bool> sheet(files.size(), false);
-    for (std::size_t f = 0; f < files.size(); ++f) {
+    for (std::size_t f = 0; f < files.size() && files.size() > 1; ++f) {
         if (IsCsv(files[f].Name) || files[f].Text.size() > LargestDesignFile)
             continue;
         for (const SchematicSheet& named : ReadKicadSchematic(files[f].Text).Sheets)

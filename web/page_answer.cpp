@@ -489,6 +489,17 @@ std::vector<std::pair<std::string, std::string>> LetPairs(std::string_view text)
     return pairs;
 }
 
+// The problem of the only text, not what a request lacks beside it (a current needs a
+// supply voltage): a field is checked alone.
+std::string OwnProblem(const requests::TextsReading& reading) {
+    for (const requests::FieldProblem& problem : reading.Problems) {
+        if (problem.Index == 0) {
+            return problem.Message;
+        }
+    }
+    return {};
+}
+
 // "A", "A and B", "A, B and C".
 std::string ListText(const std::vector<std::string>& names) {
     std::string text;
@@ -647,7 +658,7 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
         // Each constant alone, as the formula's request reads it.
         for (const auto& [name, value] : LetPairs(text)) {
             const NamedTexts let = {{"let", Cat({name, "=", value})}};
-            if (std::string problem = requests::ReadFormulaTexts(let).ProblemOf("let"); !problem.empty()) {
+            if (std::string problem = OwnProblem(requests::ReadFormulaTexts(let)); !problem.empty()) {
                 return requests::AtField(problem);
             }
         }
@@ -662,8 +673,8 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
     const bool divider = field == "ratio" || field == "vin" || field == "vout" || field == "vref" ||
                          field == "current" || field == "legparts" || field == "totalmin" ||
                          field == "totalmax";
-    const std::string problem = divider ? requests::ReadDividerTexts(texts).ProblemOf(info->Text)
-                                        : requests::ReadNetworkTexts(texts).ProblemOf(info->Text);
+    const std::string problem = divider ? OwnProblem(requests::ReadDividerTexts(texts))
+                                        : OwnProblem(requests::ReadNetworkTexts(texts));
     return requests::AtField(problem);
 }
 
@@ -688,7 +699,7 @@ AddressReading ReadAddress(std::string_view query) {
         seen.push_back(name);
         const std::string problem =
             formula && name == "target" && !value.empty()
-                ? requests::AtField(requests::ReadFormulaTexts({{"target", value}}).ProblemOf("target"))
+                ? requests::AtField(OwnProblem(requests::ReadFormulaTexts({{"target", value}})))
                 : FieldProblem(name, value);
         if (!problem.empty()) {
             reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));

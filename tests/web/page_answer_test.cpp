@@ -378,6 +378,10 @@ TEST(ReadAddress, keeps_a_formula_its_constants_and_any_target_it_takes) {
                                         "Ignored let: 'x' is not a number (for example 11, -0.5, 3.3, "
                                         "50u or 4k7)."}));
     EXPECT_EQ(ReadAddress("series=design").Inputs.Series, "design");
+    // A field is read alone: a current is kept though the supply voltage comes later.
+    const AddressReading current = ReadAddress("mode=divider&given=vin&current=1+mA&vin=12&vout=3.3");
+    EXPECT_EQ(current.Inputs.Current, "1 mA");
+    EXPECT_TRUE(current.Notes.empty()) << current.Notes[0];
 }
 
 TEST(PageAnswer, a_formula_answer_names_the_fields_it_needs) {
