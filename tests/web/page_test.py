@@ -137,6 +137,11 @@ CASES = [
      ["divider", "--vref", "0.8", "--vout", "5", "--total-min", "10k", "--total-max", "100k"]),
 ]
 
+# The page's files together: the networks and dividers took 195 KB; the formula search (its
+# parser, compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as
+# CSV) add some 95 KB to the module and 12 KB to the page's own files.
+PAGE_BYTES = 310_000
+
 # The examples of ohmpair-cli solve --help, as the page's presets fill them in.
 FORMULA_PRESETS = [
     ("gain", ["solve", "1 + Rf/Rg", "11"]),
@@ -217,7 +222,7 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(target.get_attribute("aria-invalid"))
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
-    def test_the_page_loads_only_its_own_files_within_200_kb(self):
+    def test_the_page_loads_only_its_own_files_within_310_kb(self):
         self.page.open("target=4k7&series=E192&parts=3")
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
             "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"
@@ -228,10 +233,10 @@ class PageTest(unittest.TestCase):
         names = sorted(urllib.parse.urlsplit(name).path for name, _ in entries)
         self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
         self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
-        self.assertLessEqual(sum(size for _, size in entries), 200_000, entries)
+        self.assertLessEqual(sum(size for _, size in entries), PAGE_BYTES, entries)
         # What a first visit downloads, whatever the browser kept from the tests before.
         on_disk = {name: os.path.getsize(os.path.join(SITE, name.lstrip("/"))) for name in names}
-        self.assertLessEqual(sum(on_disk.values()), 200_000, on_disk)
+        self.assertLessEqual(sum(on_disk.values()), PAGE_BYTES, on_disk)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
         self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
