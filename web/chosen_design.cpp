@@ -1,7 +1,6 @@
 #include "chosen_design.h"
 
 #include "json_text.h"
-#include "kicad_schematic.h"
 #include "named_texts.h"
 #include "quoted.h"
 #include "table_text.h"
@@ -38,6 +37,20 @@ std::optional<std::size_t> Find(std::span<const ChosenFile> files, std::string_v
         if (BaseName(files[f].Name) == BaseName(path))
             return f;
     return std::nullopt;
+}
+
+// The quoted texts of a schematic that end in ".kicad_sch": the files of its sheets, and
+// perhaps a few more.
+std::vector<std::string_view> QuotedSchematicNames(std::string_view text) {
+    constexpr std::string_view ending = ".kicad_sch\"";
+    std::vector<std::string_view> names;
+    for (std::size_t end = text.find(ending); end != std::string_view::npos;
+         end = text.find(ending, end + 1)) {
+        const std::size_t open = text.rfind('"', end);
+        if (open != std::string_view::npos)
+            names.push_back(text.substr(open + 1, end + ending.size() - 2 - open));
+    }
+    return names;
 }
 
 std::string MiB(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
@@ -78,14 +91,15 @@ ChosenDesign ReadChosenDesign(std::span<const ChosenFile> files) {
         chosen.Problem = Cat({"the files hold more than ", MiB(LargestDesign), " together"});
         return chosen;
     }
-    // A file that another picked file names as a sheet is read with that one, not alone; the
-    // reader refuses what the pre-reading lets through.
+    // A file that another picked file names is taken for a sheet, read with the file that
+    // names it rather than alone. A quick look at the quoted names is enough to order the
+    // reading: a root taken for a sheet is still read, in the second round.
     std::vector<bool> sheet(files.size(), false);
     for (std::size_t f = 0; f < files.size() && files.size() > 1; ++f) {
-        if (IsCsv(files[f].Name) || files[f].Text.size() > LargestDesignFile)
+        if (IsCsv(files[f].Name))
             continue;
-        for (const SchematicSheet& named : ReadKicadSchematic(files[f].Text).Sheets)
-            if (const auto found = Find(files, named.FileName); found && *found != f)
+        for (const std::string_view named : QuotedSchematicNames(files[f].Text))
+            if (const auto found = Find(files, named); found && *found != f)
                 sheet[*found] = true;
     }
     const DesignFiles set = [files](const std::string& path, bool) {
