@@ -63,11 +63,17 @@ std::vector<ChosenFile> ChosenFilesFromFrame(std::string_view frame) {
         const std::size_t nameEnd = frame.find('\0');
         const std::size_t sizeEnd =
             nameEnd == std::string_view::npos ? nameEnd : frame.find('\0', nameEnd + 1);
-        if (sizeEnd == std::string_view::npos || sizeEnd - nameEnd - 1 > 12)
+        // Nine digits at most: no file the page takes is that large, and the size stays far
+        // within a 32-bit size_t.
+        const std::string_view digits = sizeEnd == std::string_view::npos
+                                            ? std::string_view()
+                                            : frame.substr(nameEnd + 1, sizeEnd - nameEnd - 1);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
             break;
         std::size_t size = 0;
-        for (const char c : frame.substr(nameEnd + 1, sizeEnd - nameEnd - 1))
-            size = c >= '0' && c <= '9' ? size * 10 + static_cast<std::size_t>(c - '0') : frame.size();
+        for (const char c : digits)
+            size = size * 10 + static_cast<std::size_t>(c - '0');
         if (size > frame.size() - sizeEnd - 1)
             break;
         files.push_back(

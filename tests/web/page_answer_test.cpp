@@ -444,6 +444,16 @@ TEST(ChosenFiles, come_from_the_workers_frame_by_name_and_size) {
                   .size(),
               1U);
     EXPECT_EQ(ChosenFilesFromFrame("a.csv").size(), 0U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "\0"s
+                                   "x")
+                  .size(),
+              0U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "4294967297\0"s
+                                   "x")
+                  .size(),
+              0U);
 }
 
 TEST(ChosenDesign, shows_its_name_its_values_and_where_each_is_used) {
