@@ -425,6 +425,20 @@ void AppendTree(const FormulaNode& node, std::string& out) {
     out += ")";
 }
 
+// Operands left to right: the left one stands before its operator in the text, the right one
+// after it.
+void AppendNames(const FormulaNode& node, std::vector<std::string>& names) {
+    if (node.Kind == NodeKind::Name) {
+        if (std::find(names.begin(), names.end(), node.Name) == names.end())
+            names.push_back(node.Name);
+        return;
+    }
+    if (node.Left)
+        AppendNames(*node.Left, names);
+    if (node.Right)
+        AppendNames(*node.Right, names);
+}
+
 } // namespace
 
 ParsedFormula ParseFormula(std::string_view text) {
@@ -482,6 +496,12 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
     for (const std::string_view piece : pieces)
         text += piece;
     return text;
+}
+
+std::vector<std::string> FormulaNames(const FormulaNode& root) {
+    std::vector<std::string> names;
+    AppendNames(root, names);
+    return names;
 }
 
 std::string TreeText(const FormulaNode& node) {

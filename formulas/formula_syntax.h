@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ohmpair {
 
@@ -81,6 +82,10 @@ bool IsFormulaName(std::string_view name);
 // constant's value. Nothing, with the problem (NumberOutOfRange, TooManyDigits or
 // Unexpected), when it is not one.
 std::optional<ExactDecimal> ReadFormulaNumber(std::string_view text, FormulaProblem& problem);
+
+// The names of the tree in the order they first appear in its text, each once: what a form
+// asks values for, beside the resistors it searches.
+std::vector<std::string> FormulaNames(const FormulaNode& root);
 
 // The formula back as text with every operation in parentheses: "(R1 + (R2 ‖ R3))", for
 // tests and messages.

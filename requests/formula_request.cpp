@@ -150,6 +150,20 @@ FormulaReading ReadFormulaTexts(const NamedTexts& texts) {
     return reading;
 }
 
+FormulaNames ReadFormulaNames(std::string_view formula, std::span<const std::string> given) {
+    FormulaNames names;
+    const ParsedFormula parsed = ParseFormula(formula);
+    if (!parsed.Root) {
+        names.Problem = parsed.Error.Message;
+        return names;
+    }
+    names.Names = ohmpair::FormulaNames(*parsed.Root);
+    for (const std::string& name : names.Names)
+        if (!IsResistorName(name) || std::find(given.begin(), given.end(), name) != given.end())
+            names.Constants.push_back(name);
+    return names;
+}
+
 std::string AssignmentsProblem(const SolveRequest& request, const PreparedValues& values) {
     if (!TriesEveryAssignment(request.Formula))
         return {};

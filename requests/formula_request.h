@@ -39,6 +39,17 @@ struct FormulaReading : TextsReading {
 // well.
 FormulaReading ReadFormulaTexts(const NamedTexts& texts);
 
+// The names of a formula in the order they first appear, and those of them that take a value
+// rather than being searched: every name that is no resistor's, and a resistor's that is
+// given one (a fixed resistor). A form shows a field for each of these. With a formula that
+// does not parse, no names and the formula's first problem ("formula: unexpected ')' at 7").
+struct FormulaNames {
+    std::vector<std::string> Names;
+    std::vector<std::string> Constants;
+    std::string Problem;
+};
+FormulaNames ReadFormulaNames(std::string_view formula, std::span<const std::string> given);
+
 // Why the request cannot be searched over the values, without the program's name; empty when
 // it can: a formula whose every variable appears more than once is tried assignment by
 // assignment, at most MaxTriedAssignments of them.

@@ -1,6 +1,7 @@
 #include "page_answer.h"
 
 #include "divider_request.h"
+#include "formula_request.h"
 #include "json_text.h"
 #include "named_texts.h"
 #include "network_request.h"
@@ -37,7 +38,7 @@ struct FieldInfo {
     std::string_view Text;
 };
 
-constexpr std::array<FieldInfo, 19> Fields = {{
+constexpr std::array<FieldInfo, 21> Fields = {{
     {"mode", &PageInputs::Mode, ""},
     {"target", &PageInputs::Target, "target"},
     {"parts", &PageInputs::Parts, "parts"},
@@ -51,6 +52,8 @@ constexpr std::array<FieldInfo, 19> Fields = {{
     {"totalmin", &PageInputs::TotalMin, "total-min"},
     {"totalmax", &PageInputs::TotalMax, "total-max"},
     {"current", &PageInputs::Current, "max-current"},
+    {"f", &PageInputs::Formula, "formula"},
+    {"let", &PageInputs::Let, ""},
     {"series", &PageInputs::Series, ""},
     {"stock", &PageInputs::Stock, ""},
     {"exclude", &PageInputs::Exclude, "exclude"},
@@ -71,8 +74,15 @@ const FieldInfo* FindField(std::string_view name) {
 // Whether a field takes part in the inputs' request.
 bool InUse(std::string_view name, const PageInputs& inputs) {
     const bool divider = inputs.Mode == "divider";
-    if (name == "target" || name == "parts" || name == "topology") {
+    const bool formula = inputs.Mode == "formula";
+    if (name == "target") {
         return !divider;
+    }
+    if (name == "parts" || name == "topology") {
+        return !divider && !formula;
+    }
+    if (name == "f" || name == "let") {
+        return formula;
     }
     if (name == "given" || name == "legparts" || name == "totalmin" || name == "totalmax") {
         return divider;
@@ -137,6 +147,8 @@ NamedTexts RequestTexts(const PageInputs& inputs) {
     NamedTexts texts = {{"top", std::string(Top)}, {"json", ""}};
     if (inputs.Series == "stock") {
         texts.push_back({"stock", "pasted"});
+    } else if (inputs.Series == "design") {
+        texts.push_back({"design", "chosen"});
     } else {
         texts.push_back({"series", inputs.Series});
     }
@@ -211,7 +223,8 @@ std::string NetworkLine(const std::vector<std::string>& cells) {
                 Ohm, ", spread ", cells[5], " %"});
 }
 
-std::string DividerLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
+// The cells under their headings, rank left out: a divider's and a formula's row as one line.
+std::string HeadedLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t c = 1; c < cells.size() && c < heading.size(); ++c) {
         line += Cat({c > 1 ? ", " : "", heading[c], " ", cells[c]});
@@ -281,7 +294,7 @@ Table DividerTable(const std::vector<DividerResult>& results, const requests::Di
         const std::vector<std::string> cells = requests::DividerTableRow(r + 1, result, target, columns);
         table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
                                   ",\"bottom\":", LegJson(result.Bottom),
-                                  ",\"line\":", JsonString(DividerLine(table.Heading, cells)), "}"}));
+                                  ",\"line\":", JsonString(HeadedLine(table.Heading, cells)), "}"}));
         const DividerFigures& f = result.Figures;
         table.Sheet.push_back(
             {std::to_string(r + 1), NetworkText(result.Top), NetworkText(result.Bottom),
@@ -289,6 +302,36 @@ Table DividerTable(const std::vector<DividerResult>& results, const requests::Di
              ShortestText(f.ErrorPercent), ShortestText(f.WorstLow), ShortestText(f.WorstHigh),
              Optional(f.Vout), Optional(f.VoutLow), Optional(f.VoutHigh), ShortestText(f.Total),
              Optional(f.Current), Optional(f.TopPower), Optional(f.BottomPower)});
+    }
+    return table;
+}
+
+Table FormulaTable(const requests::SolveRequest& request, const std::vector<FormulaResult>& results) {
+    Table table;
+    table.Heading = requests::SolveTableHeading(request);
+    std::vector<std::string> sheetHeading = {"rank"};
+    sheetHeading.insert(sheetHeading.end(), request.Formula.Variables.begin(),
+                        request.Formula.Variables.end());
+    for (const char* column :
+         {"value", "value_exact", "error", "error_exact", "error_percent", "worst_low", "worst_high"}) {
+        sheetHeading.emplace_back(column);
+    }
+    table.Sheet.push_back(std::move(sheetHeading));
+    const requests::SolveColumns columns = requests::SolveTableColumns(results);
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const FormulaResult& result = results[r];
+        const std::vector<std::string> cells = requests::SolveTableRow(r + 1, result, columns);
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells),
+                                  ",\"line\":", JsonString(HeadedLine(table.Heading, cells)), "}"}));
+        std::vector<std::string> line = {std::to_string(r + 1)};
+        for (const MicroOhms value : result.Values) {
+            line.push_back(Ohms(value));
+        }
+        line.insert(line.end(), {ShortestText(result.ValueApprox), SignedFractionText(result.Value),
+                                 ShortestText(result.ErrorApprox), SignedFractionText(result.Error),
+                                 Optional(result.ErrorPercent), ShortestText(result.WorstLow),
+                                 ShortestText(result.WorstHigh)});
+        table.Sheet.push_back(std::move(line));
     }
     return table;
 }
@@ -306,7 +349,8 @@ struct Outcome {
     std::vector<std::pair<std::string, std::string>> Problems; // field, message
     std::string Problem;
     std::string Empty;
-    std::string Json; // from ",\"report\":" to the end
+    std::string Names; // a formula's names and constants, from ",\"names\":" on
+    std::string Json;  // from ",\"report\":" to the end
 };
 
 // The problems the layer found: each at its field, or, found only once every field read
@@ -323,10 +367,34 @@ bool Take(const requests::TextsReading& reading, std::size_t textCount, Outcome&
     return reading.Ok();
 }
 
+// The values of the design the page holds, as ohmpair-cli --design reads them from disk.
+std::optional<requests::PreparedValues> DesignValues(const PageInputs& inputs,
+                                                     const requests::ValueOptions& options,
+                                                     std::string_view what, Outcome& outcome) {
+    if (inputs.DesignFiles.empty()) {
+        outcome.Empty = "choose a design's files (.kicad_sch or .csv) to search its values";
+        return std::nullopt;
+    }
+    ChosenDesign design = ReadChosenDesign(inputs.DesignFiles);
+    if (!design.Problem.empty()) {
+        outcome.Problems.emplace_back("design", requests::AtField(design.Problem));
+        return std::nullopt;
+    }
+    requests::PreparedValues values = requests::PrepareDesignValues(options, std::move(design.Designs));
+    if (values.Set.Values.empty()) {
+        outcome.Empty = requests::NoValuesLeft(what, values);
+        return std::nullopt;
+    }
+    return values;
+}
+
 // The value set the fields name; nothing, with the outcome filled in, when there is none.
 std::optional<requests::PreparedValues> Values(const PageInputs& inputs,
                                                const requests::ValueOptions& options, std::string_view what,
                                                Outcome& outcome) {
+    if (inputs.Series == "design") {
+        return DesignValues(inputs, options, what, outcome);
+    }
     std::optional<requests::PreparedValues> values;
     if (inputs.Series == "stock") {
         std::string problem;
@@ -440,6 +508,131 @@ std::string CountText(std::size_t count) {
     return digits;
 }
 
+// The let field's constants: NAME:VALUE separated by commas, each name's first.
+std::vector<std::pair<std::string, std::string>> LetPairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const std::size_t colon = item.find(':');
+        const std::string name(requests::Trimmed(item.substr(0, colon)));
+        const std::string value(colon == std::string_view::npos ? std::string_view()
+                                                                : requests::Trimmed(item.substr(colon + 1)));
+        if (!name.empty() && std::none_of(pairs.begin(), pairs.end(),
+                                          [&name](const auto& pair) { return pair.first == name; })) {
+            pairs.emplace_back(name, value);
+        }
+    }
+    return pairs;
+}
+
+// The problem of the only text, not what a request lacks beside it (a current needs a
+// supply voltage): a field is checked alone.
+std::string OwnProblem(const requests::TextsReading& reading) {
+    for (const requests::FieldProblem& problem : reading.Problems) {
+        if (problem.Index == 0) {
+            return problem.Message;
+        }
+    }
+    return {};
+}
+
+// "A", "A and B", "A, B and C".
+std::string ListText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        text += Cat({n == 0 ? "" : n + 1 == names.size() ? " and " : ", ", names[n]});
+    }
+    return text;
+}
+
+// A message without its lead ("formula: ", "solve: "), which on the page goes without saying.
+std::string AtCommand(std::string_view command, std::string_view message) {
+    const std::string lead = Cat({command, ": "});
+    return std::string(message.substr(0, lead.size()) == lead ? message.substr(lead.size()) : message);
+}
+
+std::string AtFormula(std::string_view message) { return AtCommand("formula", message); }
+
+Outcome FormulaOutcome(const PageInputs& inputs) {
+    Outcome outcome;
+    const std::vector<std::pair<std::string, std::string>> lets = LetPairs(inputs.Let);
+    std::vector<std::string> given;
+    for (const auto& [name, value] : lets) {
+        if (!value.empty()) {
+            given.push_back(name);
+        }
+    }
+    const requests::FormulaNames names = requests::ReadFormulaNames(inputs.Formula, given);
+    outcome.Names =
+        names.Problem.empty()
+            ? Cat({",\"names\":", JsonArray(names.Names), ",\"constants\":", JsonArray(names.Constants)})
+            : ",\"names\":null,\"constants\":null";
+    // Values for names the formula does not use are kept in the field, not passed on: they
+    // stay for when the formula names them again.
+    NamedTexts texts = RequestTexts(inputs);
+    std::vector<std::string> letOf(texts.size());
+    std::vector<std::string> missing;
+    for (const std::string& name : names.Constants) {
+        const auto let = std::find_if(lets.begin(), lets.end(), [&name](const auto& pair) {
+            return pair.first == name && !pair.second.empty();
+        });
+        if (let == lets.end()) {
+            missing.push_back(name);
+            continue;
+        }
+        texts.push_back({"let", Cat({name, "=", let->second})});
+        letOf.push_back(name);
+    }
+    const requests::FormulaReading reading = requests::ReadFormulaTexts(texts);
+    for (const requests::FieldProblem& problem : reading.Problems) {
+        const FieldInfo* field = FieldOfText(problem.Field);
+        if (problem.Field == "formula") {
+            // A name without a value is asked for below, not marked as unknown.
+            if (missing.empty()) {
+                outcome.Problems.emplace_back("f", AtFormula(problem.Message));
+            }
+        } else if (problem.Field == "let" && problem.Index < letOf.size()) {
+            outcome.Problems.emplace_back(Cat({"let-", letOf[problem.Index]}),
+                                          requests::AtField(problem.Message));
+        } else if (problem.Index < texts.size() && field) {
+            outcome.Problems.emplace_back(field->Name, requests::AtField(problem.Message));
+        } else if (outcome.Problem.empty()) {
+            outcome.Problem = requests::AtField(problem.Message);
+        }
+    }
+    if (!missing.empty()) {
+        outcome.Empty = Cat({"give ", ListText(missing), " a value"});
+        return outcome;
+    }
+    if (!reading.Ok()) {
+        return outcome;
+    }
+    const requests::SolveRequest& request = *reading.Request;
+    const std::optional<requests::PreparedValues> values = Values(inputs, request, "no assignment", outcome);
+    if (!values) {
+        return outcome;
+    }
+    if (std::string problem = requests::AssignmentsProblem(request, *values); !problem.empty()) {
+        outcome.Problem = AtCommand("solve", problem);
+        return outcome;
+    }
+    FormulaRequest search;
+    search.Target = request.Target;
+    search.Top = request.Top;
+    search.Tolerance = values->Tolerance;
+    const std::vector<FormulaResult> results = SearchFormula(request.Formula, search, values->Set);
+    if (results.empty()) {
+        outcome.Empty = "no assignment: every one divides by zero";
+        return outcome;
+    }
+    const std::string report =
+        WithoutLineFeed(requests::SolveJson(request, request.TargetText, request.Target, *values, results));
+    outcome.Json = Cat({",\"report\":", report, TableJson(FormulaTable(request, results))});
+    return outcome;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> DecodeQuery(std::string_view query) {
@@ -480,21 +673,34 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
                    : Cat({"'", text, "' is not ", list});
     };
     if (field == "mode") {
-        return oneOf({"network", "divider"}, "network or divider");
+        return oneOf({"network", "divider", "formula"}, "network, divider or formula");
     }
     if (field == "given") {
         return oneOf({"ratio", "vin", "vref"}, "ratio, vin or vref");
     }
     if (field == "series") {
-        return text == "stock" || SeriesFromName(text)
+        return text == "stock" || text == "design" || SeriesFromName(text)
                    ? ""
-                   : Cat({"'", text, "' is not one of E3, E6, E12, E24, E48, E96, E192 or stock"});
+                   : Cat({"'", text, "' is not one of E3, E6, E12, E24, E48, E96, E192, stock or design"});
     }
     if (text.empty()) {
         return {};
     }
     if (field == "stock") {
         return requests::StockTextProblem(text);
+    }
+    if (field == "f") {
+        return AtFormula(requests::ReadFormulaNames(text, {}).Problem);
+    }
+    if (field == "let") {
+        // Each constant alone, as the formula's request reads it.
+        for (const auto& [name, value] : LetPairs(text)) {
+            const NamedTexts let = {{"let", Cat({name, "=", value})}};
+            if (std::string problem = OwnProblem(requests::ReadFormulaTexts(let)); !problem.empty()) {
+                return requests::AtField(problem);
+            }
+        }
+        return {};
     }
     const FieldInfo* info = FindField(field);
     if (!info || info->Text.empty()) {
@@ -505,15 +711,9 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
     const bool divider = field == "ratio" || field == "vin" || field == "vout" || field == "vref" ||
                          field == "current" || field == "legparts" || field == "totalmin" ||
                          field == "totalmax";
-    const std::vector<requests::FieldProblem> problems =
-        divider ? requests::ReadDividerTexts(texts).Problems : requests::ReadNetworkTexts(texts).Problems;
-    // The text's own problem; what it says beside fields it stands here without is for later.
-    for (const requests::FieldProblem& problem : problems) {
-        if (problem.Index < texts.size()) {
-            return requests::AtField(problem.Message);
-        }
-    }
-    return {};
+    const std::string problem = divider ? OwnProblem(requests::ReadDividerTexts(texts))
+                                        : OwnProblem(requests::ReadNetworkTexts(texts));
+    return requests::AtField(problem);
 }
 
 AddressReading ReadAddress(std::string_view query) {
@@ -527,8 +727,14 @@ AddressReading ReadAddress(std::string_view query) {
     std::size_t unknownNote = 0;
     std::array<std::size_t, Fields.size()> again{};
     std::array<std::size_t, Fields.size()> againNote{};
-    for (const auto& parameter : DecodeQuery(query)) {
+    const std::vector<std::pair<std::string, std::string>> parameters = DecodeQuery(query);
+    // A formula's target is any number; the address may name the mode after it.
+    const auto mode = std::find_if(parameters.begin(), parameters.end(),
+                                   [](const auto& parameter) { return parameter.first == "mode"; });
+    const bool formula = mode != parameters.end() && mode->second == "formula";
+    for (const auto& parameter : parameters) {
         const std::string& name = parameter.first;
+        const std::string& value = parameter.second;
         const FieldInfo* field = FindField(name);
         std::size_t* note = nullptr;
         if (!field) {
@@ -550,7 +756,10 @@ AddressReading ReadAddress(std::string_view query) {
             continue;
         }
         seen.push_back(std::string(field->Name));
-        const std::string problem = FieldProblem(field->Name, parameter.second);
+        const std::string problem =
+            formula && field->Name == "target" && !value.empty()
+                ? requests::AtField(OwnProblem(requests::ReadFormulaTexts({{"target", value}})))
+                : FieldProblem(field->Name, value);
         if (!problem.empty()) {
             reading.Notes.push_back(Cat({"Ignored ", name, ": ", problem, "."}));
             continue;
@@ -603,7 +812,9 @@ std::string PageAnswer(const PageInputs& inputs) {
         }
     }
     if (outcome.Problems.empty()) {
-        outcome = inputs.Mode == "divider" ? DividerOutcome(inputs) : NetworkOutcome(inputs);
+        outcome = inputs.Mode == "divider"   ? DividerOutcome(inputs)
+                  : inputs.Mode == "formula" ? FormulaOutcome(inputs)
+                                             : NetworkOutcome(inputs);
     }
     std::string problems;
     for (const auto& [field, problem] : outcome.Problems) {
@@ -612,8 +823,9 @@ std::string PageAnswer(const PageInputs& inputs) {
     if (outcome.Json.empty()) {
         outcome.Json = ",\"report\":null,\"heading\":[],\"rows\":[],\"tsv\":\"\",\"csv\":\"\"}";
     }
-    return Cat({"{\"mode\":", JsonString(inputs.Mode), ",\"problems\":{", problems, "},\"problem\":",
-                JsonString(outcome.Problem), ",\"empty\":", JsonString(outcome.Empty), outcome.Json});
+    return Cat({"{\"mode\":", JsonString(inputs.Mode), outcome.Names, ",\"problems\":{", problems,
+                "},\"problem\":", JsonString(outcome.Problem), ",\"empty\":", JsonString(outcome.Empty),
+                outcome.Json});
 }
 
 } // namespace ohmpair::web

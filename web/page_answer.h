@@ -8,7 +8,12 @@
 //   query -> DecodeQuery -> PageInputs -> the command's arguments -> ParseBestArguments or
 //         ParseDividerArguments -> PrepareValues -> SearchBestNetworks or SearchBestDividers
 //         -> BestJson or DividerJson + table cells + copy texts -> JSON
+//
+// A formula goes the same way through ReadFormulaTexts, SearchFormula and SolveJson. A design's
+// files come beside the query, never in it (chosen_design.h).
 #pragma once
+
+#include "chosen_design.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +24,8 @@ namespace ohmpair::web {
 
 // The page's fields as typed. An empty option means "not given": the command's default.
 struct PageInputs {
-    std::string Mode = "network"; // "network" or "divider"
-    // Network mode.
+    std::string Mode = "network"; // "network", "divider" or "formula"
+    // Network and formula modes: a resistance, or the formula's value.
     std::string Target;
     std::string Parts = "2";
     std::string Topology = "any";
@@ -34,13 +39,18 @@ struct PageInputs {
     std::string TotalMin;
     std::string TotalMax;
     std::string Current; // the highest current through the divider, with Vin
-    // Both modes.
-    std::string Series = "E24"; // E3 ... E192, or "stock" for the pasted list
+    // Formula mode: the formula, and its constants as NAME:VALUE separated by commas
+    // ("Vref:1.25,Iadj:50u"); a value given to a name the formula does not use is left out.
+    std::string Formula;
+    std::string Let;
+    // Every mode.
+    std::string Series = "E24"; // E3 ... E192, "stock" for the pasted list or "design"
     std::string Stock;          // the pasted stock list, one value per line
     std::string Exclude;        // values separated by commas
     std::string Min;
     std::string Max;
-    std::string Tolerance; // percent
+    std::string Tolerance;               // percent
+    std::vector<ChosenFile> DesignFiles; // with "design": the design's files as picked
 };
 
 // The parameters of a query in order, "+" and %XX decoded; a leading '?' is skipped.
@@ -73,6 +83,10 @@ std::string FieldProblem(std::string_view field, std::string_view text);
 // "shape" (the drawing's tree: a resistor's text, or ["s", ...] in series and ["p", ...] in
 // parallel: ["s","1k",["p","2k2","4k7"]]), a divider row "top" and "bottom"
 // ({"topology":"series","parts":["1k","2k2"],"shape":["s","1k","2k2"]}).
+// A formula's answer tells the fields it needs after its mode: "names", the formula's names
+// in the order they first appear, and "constants", those that take a value (null both when
+// the formula does not parse); its problems name the field "f", "target" or "let-NAME", its
+// report is what ohmpair-cli solve ... --top 10 --json prints.
 std::string PageAnswer(const PageInputs& inputs);
 
 // AddressReading as JSON: {"inputs":{"mode":"network",...},"notes":["..."]}.

@@ -246,6 +246,34 @@ TEST_P(Values, AreExact) {
 
 INSTANTIATE_TEST_SUITE_P(Formula, Values, ::testing::ValuesIn(ValueRows), RowName());
 
+struct NamesRow {
+    const char* name;
+    const char* formula;
+    std::vector<std::string> names;
+    friend void PrintTo(const NamesRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const NamesRow NamesRows[] = {
+    {"regulator_constants_between_resistors", "Vref*(1 + R2/R1) + Iadj*R2", {"Vref", "R2", "R1", "Iadj"}},
+    {"loaded_divider_names_each_once",
+     "(Rb \xE2\x80\x96 RL)/(Rt + (Rb \xE2\x80\x96 RL))",
+     {"Rb", "RL", "Rt"}},
+    {"right_operand_after_left_in_deep_groups", "((a*R1) - (b/(c + R2)))", {"a", "R1", "b", "c", "R2"}},
+    {"negated_name_first", "-k*R1 + k", {"k", "R1"}},
+    {"numbers_only", "1 + 2", {}},
+};
+
+class Names : public ::testing::TestWithParam<NamesRow> {};
+
+TEST_P(Names, InTheOrderTheyFirstAppear) {
+    const NamesRow& row = GetParam();
+    const ParsedFormula parsed = ParseFormula(row.formula);
+    ASSERT_TRUE(parsed.Root) << parsed.Error.Message;
+    EXPECT_EQ(FormulaNames(*parsed.Root), row.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, Names, ::testing::ValuesIn(NamesRows), RowName());
+
 TEST(Formula, VariablesCountTheirAppearances) {
     const CompileResult result = CompileFormula("R2*R1 + R2/(R2 - R3)", {});
     ASSERT_TRUE(result.Formula);

@@ -1,5 +1,7 @@
 // The web page's C++ side: reading its address, marking bad fields, and answering with
-// exactly what ohmpair-cli best prints for the same inputs.
+// exactly what ohmpair-cli best, divider and solve print for the same inputs, over a series,
+// a pasted stock list or a design's picked files.
+#include "chosen_design.h"
 #include "page_answer.h"
 
 #include "best_command.h"
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +44,41 @@ std::string Quoted(const std::string& text) {
     return quoted += '"';
 }
 
+const std::string Fixtures = OHMPAIR_DESIGN_FIXTURES;
+const std::string Demos = OHMPAIR_KICAD_DEMOS;
+
+// A path with "@F/" for the design fixtures' folder and "@D/" for KiCad's demo projects.
+std::string Expanded(const std::string& path) {
+    if (path.rfind("@F/", 0) == 0) {
+        return Fixtures + path.substr(2);
+    }
+    if (path.rfind("@D/", 0) == 0) {
+        return Demos + path.substr(2);
+    }
+    return path;
+}
+
+// A file as the page picks it: its name without folders, and its bytes.
+ChosenFile Picked(const std::string& path) {
+    std::ifstream in(Expanded(path), std::ios::binary);
+    EXPECT_TRUE(in) << Expanded(path);
+    return {std::filesystem::path(path).filename().string(),
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+std::vector<ChosenFile> PickedFiles(const std::vector<std::string>& paths) {
+    std::vector<ChosenFile> files;
+    for (const std::string& path : paths) {
+        files.push_back(Picked(path));
+    }
+    return files;
+}
+
+bool UsesDemos(const std::vector<std::string>& paths) {
+    return std::any_of(paths.begin(), paths.end(),
+                       [](const std::string& path) { return path.rfind("@D/", 0) == 0; });
+}
+
 std::string CliJson(std::vector<std::string_view> arguments) {
     const cli::RunResult run = cli::Run(arguments);
     EXPECT_EQ(run.ExitStatus, cli::ExitResult) << run.Err;
@@ -63,7 +103,8 @@ TEST(DecodeQuery, reads_parameters_in_order_with_escapes) {
 struct PageRow {
     std::string name;
     std::string query;
-    std::vector<std::string_view> cli; // the same request on the command line, less --top and --json
+    std::vector<std::string> cli;        // the same request on the command line, less --top and --json
+    std::vector<std::string> files = {}; // the design's files the page holds
 };
 
 std::ostream& operator<<(std::ostream& out, const PageRow& row) { return out << row.name; }
@@ -72,9 +113,18 @@ class PageAnswerMatchesCli : public testing::TestWithParam<PageRow> {};
 
 TEST_P(PageAnswerMatchesCli, report_is_the_commands_json) {
     const PageRow& row = GetParam();
-    std::vector<std::string_view> arguments = row.cli;
+    if (UsesDemos(row.files) && !std::filesystem::is_directory(Demos)) {
+        GTEST_SKIP() << "KiCad's demo projects are not in " << Demos << " (apt-get install kicad-demos)";
+    }
+    std::vector<std::string> expanded;
+    for (const std::string& argument : row.cli) {
+        expanded.push_back(Expanded(argument));
+    }
+    std::vector<std::string_view> arguments(expanded.begin(), expanded.end());
     arguments.insert(arguments.end(), {"--top", "10", "--json"});
-    const std::string answer = PageAnswer(InputsFromQuery(row.query));
+    PageInputs inputs = InputsFromQuery(row.query);
+    inputs.DesignFiles = PickedFiles(row.files);
+    const std::string answer = PageAnswer(inputs);
     EXPECT_EQ(Member(answer, "report", "heading"), CliJson(arguments));
     EXPECT_EQ(Member(answer, "problems", "problem"), "{}");
 }
@@ -103,7 +153,69 @@ INSTANTIATE_TEST_SUITE_P(
                 {"divider", "--vin", "12 V", "--vout", "3.3", "--max-current", "1 mA", "--series", "E96"}},
         PageRow{"divider_feedback",
                 "mode=divider&given=vref&vref=0.8&vout=3.3&totalmin=10k&totalmax=inf",
-                {"divider", "--vref", "0.8", "--vout", "3.3", "--total-min", "10k", "--total-max", "inf"}}),
+                {"divider", "--vref", "0.8", "--vout", "3.3", "--total-min", "10k", "--total-max", "inf"}},
+        // The formulas of ohmpair-cli solve --help, as the page's presets fill them in.
+        PageRow{"formula_noninverting_gain",
+                "mode=formula&f=1+%2B+Rf%2FRg&target=11",
+                {"solve", "1 + Rf/Rg", "11"}},
+        PageRow{"formula_inverting_gain_over_e96",
+                "mode=formula&f=Rf/Rin&target=4.7&series=E96",
+                {"solve", "Rf/Rin", "4.7", "--series", "E96"}},
+        // The constants follow the formula's order whatever the field's; one it does not use
+        // stays out of the request.
+        PageRow{"formula_regulator_with_its_constants",
+                "mode=formula&f=Vref*(1+%2B+R2%2FR1)+%2B+Iadj*R2&let=Iadj:50u,Unused:3,Vref:1.25&target=5",
+                {"solve", "Vref*(1 + R2/R1) + Iadj*R2", "5", "--let", "Vref=1.25", "--let", "Iadj=50u"}},
+        PageRow{
+            "formula_loaded_divider_with_a_fixed_resistor",
+            "mode=formula&f=(Rb+%E2%80%96+RL)%2F(Rt+%2B+(Rb+%E2%80%96+RL))&let=RL:10k&target=0.33&series=E12&"
+            "min=1k&max=100k",
+            {"solve", "(Rb \xE2\x80\x96 RL)/(Rt + (Rb \xE2\x80\x96 RL))", "0.33", "--let", "RL=10k",
+             "--series", "E12", "--min", "1k", "--max", "100k"}},
+        PageRow{"formula_time_constant_with_tolerance_and_exclusions",
+                "mode=formula&f=R1*100n&target=1m&tolerance=1&exclude=10k",
+                {"solve", "R1*100n", "1m", "--tolerance", "1", "--exclude", "10k"}},
+        PageRow{"formula_negative_target",
+                "mode=formula&f=1+-+R1%2FR2&target=-0.5&series=E6",
+                {"solve", "1 - R1/R2", "-0.5", "--series", "E6"}},
+        // A design's files as picked: names without folders, the sheet found by its name.
+        PageRow{"design_with_its_sheet",
+                "target=3k3&series=design&parts=3",
+                {"best", "3k3", "--design", "@F/amplifier.kicad_sch", "--parts", "3"},
+                {"@F/amplifier.kicad_sch", "@F/sub/filter.kicad_sch"}},
+        PageRow{"design_sheet_picked_first",
+                "target=3k3&series=design&parts=3",
+                {"best", "3k3", "--design", "@F/amplifier.kicad_sch", "--parts", "3"},
+                {"@F/sub/filter.kicad_sch", "@F/amplifier.kicad_sch"}},
+        PageRow{"design_bom_with_range",
+                "target=1k&series=design&min=100&tolerance=2",
+                {"best", "1k", "--design", "@F/bom_kicad.csv", "--min", "100", "--tolerance", "2"},
+                {"@F/bom_kicad.csv"}},
+        PageRow{"design_two_boms",
+                "target=12k&series=design",
+                {"best", "12k", "--design", "@F/bom_kicad.csv", "--design", "@F/bom_semicolon.csv"},
+                {"@F/bom_kicad.csv", "@F/bom_semicolon.csv"}},
+        PageRow{"design_for_a_divider",
+                "mode=divider&ratio=0.3&series=design",
+                {"divider", "0.3", "--design", "@F/bom_semicolon.csv"},
+                {"@F/bom_semicolon.csv"}},
+        PageRow{"design_for_a_formula",
+                "mode=formula&f=1+%2B+Rf%2FRg&target=5&series=design",
+                {"solve", "1 + Rf/Rg", "5", "--design", "@F/amplifier.kicad_sch"},
+                {"@F/amplifier.kicad_sch", "@F/sub/filter.kicad_sch"}},
+        PageRow{
+            "demo_complex_hierarchy",
+            "target=10k&series=design&parts=3",
+            {"best", "10k", "--design", "@D/complex_hierarchy/complex_hierarchy.kicad_sch", "--parts", "3"},
+            {"@D/complex_hierarchy/ampli_ht.kicad_sch", "@D/complex_hierarchy/complex_hierarchy.kicad_sch"}},
+        PageRow{"demo_translated_sheet_fields",
+                "mode=divider&ratio=0.25&series=design&legparts=2",
+                {"divider", "0.25", "--design",
+                 "@D/kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_sch", "--parts-per-leg",
+                 "2"},
+                {"@D/kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_sch",
+                 "@D/kit-dev-coldfire-xilinx_5213/xilinx.kicad_sch",
+                 "@D/kit-dev-coldfire-xilinx_5213/in_out_conn.kicad_sch"}}),
     RowName());
 
 TEST(PageAnswer, rows_hold_the_tables_cells_and_a_line_to_copy) {
@@ -170,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         ProblemRow{"bad_parts", "target=1k&parts=5", "{\"parts\":\"'5' is not 1, 2, 3 or 4\"}", "", ""},
         ProblemRow{"bad_series", "target=1k&series=E5",
-                   "{\"series\":\"'E5' is not one of E3, E6, E12, E24, E48, E96, E192 or stock\"}", "", ""},
+                   "{\"series\":\"'E5' is not one of E3, E6, E12, E24, E48, E96, E192, stock or design\"}",
+                   "", ""},
         ProblemRow{"bad_min", "target=1k&min=lots",
                    "{\"min\":\"'lots' is not a value (for example 4321, 4k7, 4.7e3, 0R47 or \\\"4.7 "
                    "k\xCE\xA9\\\")\"}",
@@ -192,7 +305,36 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemRow{"total_range_upside_down", "mode=divider&ratio=0.5&totalmin=1M&totalmax=1k", "{}",
                    "--total-min is above --total-max", ""},
         ProblemRow{"bad_parts_a_leg", "mode=divider&ratio=0.5&legparts=3",
-                   "{\"legparts\":\"'3' is not 1 or 2\"}", "", ""}),
+                   "{\"legparts\":\"'3' is not 1 or 2\"}", "", ""},
+        ProblemRow{"bad_mode", "mode=ladder&target=1k",
+                   "{\"mode\":\"'ladder' is not network, divider or formula\"}", "", ""},
+        ProblemRow{"formula_not_yet_typed", "mode=formula&target=5", "{}", "", ""},
+        ProblemRow{"formula_with_a_stray_parenthesis", "mode=formula&f=1+%2B+)Rf&target=5",
+                   "{\"f\":\"unexpected ')' at 5\"}", "", ""},
+        ProblemRow{"formula_without_a_resistor", "mode=formula&f=k*2&let=k:3&target=5",
+                   "{\"f\":\"no resistor variable (a name beginning with R)\"}", "", ""},
+        ProblemRow{"formula_constant_asked_for_not_marked",
+                   "mode=formula&f=Vref*(1%2BR2%2FR1)%2BIadj*R2&target=5", "{}", "",
+                   "give Vref and Iadj a value"},
+        ProblemRow{"formula_constant_not_a_number", "mode=formula&f=Vref*R1&let=Vref:1.2.5&target=5",
+                   "{\"let-Vref\":\"'1.2.5' is not a number (for example 11, -0.5, 3.3, 50u or 4k7)\"}", "",
+                   ""},
+        ProblemRow{"formula_target_with_a_unit", "mode=formula&f=R1%2FR2&target=5+V",
+                   "{\"target\":\"'5 V' is not a number (for example 11, -0.5, 3.3, 50u or 4k7)\"}", "", ""},
+        ProblemRow{"formula_bad_field_and_missing_constant", "mode=formula&f=k*R1&target=5&min=x",
+                   "{\"min\":\"'x' is not a value (for example 4321, 4k7, 4.7e3, 0R47 or \\\"4.7 "
+                   "k\xCE\xA9\\\")\"}",
+                   "", "give k a value"},
+        ProblemRow{"formula_every_assignment_divides_by_zero", "mode=formula&f=1%2F(R1-R1)&target=5", "{}",
+                   "", "no assignment: every one divides by zero"},
+        ProblemRow{"formula_too_many_assignments",
+                   "mode=formula&f=R1*R2*R3%2F(R1%2BR2%2BR3)%2BR1*R2%2BR2*R3%2BR3*R1&target=5&series=E192",
+                   "{}",
+                   "every variable appears more than once, so all 2430000000 assignments would be tried "
+                   "(at most 400000000); narrow the values with --min, --max or a shorter series",
+                   ""},
+        ProblemRow{"design_not_yet_chosen", "target=1k&series=design", "{}", "",
+                   "choose a design's files (.kicad_sch or .csv) to search its values"}),
     RowName());
 
 TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
@@ -211,7 +353,8 @@ TEST(ReadAddress, keeps_good_parameters_and_notes_the_rest) {
         AddressJson(ReadAddress("target=4k7&mode=divider&given=vin&vin=12")),
         "{\"inputs\":{\"mode\":\"divider\",\"target\":\"4k7\",\"parts\":\"2\",\"topology\":\"any\","
         "\"given\":\"vin\",\"ratio\":\"\",\"vin\":\"12\",\"vout\":\"\",\"vref\":\"\",\"legparts\":\"1\","
-        "\"totalmin\":\"\",\"totalmax\":\"\",\"current\":\"\",\"series\":\"E24\",\"stock\":\"\","
+        "\"totalmin\":\"\",\"totalmax\":\"\",\"current\":\"\",\"f\":\"\",\"let\":\"\",\"series\":\"E24\","
+        "\"stock\":\"\","
         "\"exclude\":\"\",\"min\":\"\",\"max\":\"\",\"tolerance\":\"\"},\"notes\":[]}");
 }
 
@@ -279,6 +422,176 @@ TEST(ReadAddress, takes_the_commands_option_names_too) {
     EXPECT_EQ(reading.Inputs.Current, "1 mA");
     EXPECT_TRUE(reading.Notes.empty());
 }
+
+TEST(ReadAddress, keeps_a_formula_its_constants_and_any_target_it_takes) {
+    const AddressReading formula =
+        ReadAddress("?mode=formula&f=Vref*(1+%2B+R2%2FR1)+%2B+Iadj*R2&let=Vref:1.25,Iadj:50u&target=-0.5");
+    EXPECT_EQ(formula.Inputs.Mode, "formula");
+    EXPECT_EQ(formula.Inputs.Formula, "Vref*(1 + R2/R1) + Iadj*R2");
+    EXPECT_EQ(formula.Inputs.Let, "Vref:1.25,Iadj:50u");
+    EXPECT_EQ(formula.Inputs.Target, "-0.5");
+    EXPECT_TRUE(formula.Notes.empty());
+    // The same target is no resistance; a formula that does not parse and a constant that is
+    // no number are left out.
+    const AddressReading bad = ReadAddress("target=-0.5&mode=network&f=1+%2B+(R1&let=Vref:x");
+    EXPECT_EQ(bad.Inputs.Target, "");
+    EXPECT_EQ(bad.Inputs.Formula, "");
+    EXPECT_EQ(bad.Inputs.Let, "");
+    EXPECT_EQ(bad.Notes,
+              (std::vector<std::string>{"Ignored target: '-0.5' is not a positive finite resistance.",
+                                        "Ignored f: missing ')' at 8.",
+                                        "Ignored let: 'x' is not a number (for example 11, -0.5, 3.3, "
+                                        "50u or 4k7)."}));
+    EXPECT_EQ(ReadAddress("series=design").Inputs.Series, "design");
+    // A field is read alone: a current is kept though the supply voltage comes later.
+    const AddressReading current = ReadAddress("mode=divider&given=vin&current=1+mA&vin=12&vout=3.3");
+    EXPECT_EQ(current.Inputs.Current, "1 mA");
+    EXPECT_TRUE(current.Notes.empty()) << current.Notes[0];
+}
+
+TEST(PageAnswer, a_formula_answer_names_the_fields_it_needs) {
+    // A name beginning with R is searched unless given a value; then it needs its field too.
+    EXPECT_EQ(Member(PageAnswer(
+                         InputsFromQuery("mode=formula&f=(Rb%E2%80%96RL)%2F(Rt%2B(Rb%E2%80%96RL))&let=RL:10k&"
+                                         "target=0.3")),
+                     "names", "problems"),
+              "[\"Rb\",\"RL\",\"Rt\"],\"constants\":[\"RL\"]");
+    EXPECT_EQ(Member(PageAnswer(InputsFromQuery("mode=formula&f=Vref*(1%2BR2%2FR1)%2BIadj*R2&let=Iadj:")),
+                     "names", "problems"),
+              "[\"Vref\",\"R2\",\"R1\",\"Iadj\"],\"constants\":[\"Vref\",\"Iadj\"]");
+    EXPECT_EQ(Member(PageAnswer(InputsFromQuery("mode=formula&f=Vref*(R1")), "names", "problems"),
+              "null,\"constants\":null");
+    EXPECT_EQ(PageAnswer(InputsFromQuery("target=1k")).find("\"names\""), std::string::npos);
+}
+
+TEST(PageAnswer, a_formula_row_holds_the_values_under_the_variables_and_every_digit_for_a_sheet) {
+    const std::string answer = PageAnswer(InputsFromQuery("mode=formula&f=1+%2B+Rf%2FRg&target=11&min=1k"));
+    EXPECT_EQ(Member(answer, "heading", "rows"),
+              "[\"rank\",\"Rf\",\"Rg\",\"value\",\"error\",\"error %\",\"worst case\"]");
+    EXPECT_NE(answer.find("{\"cells\":[\"1\",\"10k\",\"1k\",\"11\",\"0\",\"0\",\"10.04762 .. 12.05263\"],"
+                          "\"line\":\"Rf 10k, Rg 1k, value 11, error 0, error % 0, worst case 10.04762 .. "
+                          "12.05263\"}"),
+              std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("\"tsv\":\"rank\\u0009Rf\\u0009Rg\\u0009value\\u0009value_exact\\u0009error\\u0009"
+                          "error_exact\\u0009error_percent\\u0009worst_low\\u0009worst_high\\u000a"
+                          "1\\u000910000\\u00091000\\u000911\\u000911\\u00090\\u00090\\u00090\\u0009"
+                          "10.047619047619047\\u000912.052631578947368\\u000a"),
+              std::string::npos)
+        << answer;
+}
+
+TEST(ChosenFiles, come_from_the_workers_frame_by_name_and_size) {
+    using namespace std::string_literals;
+    const auto files = ChosenFilesFromFrame("a.csv\0"s
+                                            "5\0"s
+                                            "R1,1\0"s
+                                            "b.kicad_sch\0"s
+                                            "2\0"s
+                                            "()"s);
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(files[0].Name, "a.csv");
+    EXPECT_EQ(files[0].Text, "R1,1\0"s);
+    EXPECT_EQ(files[1].Name, "b.kicad_sch");
+    EXPECT_EQ(files[1].Text, "()");
+    // A frame that breaks off, or whose size is no number, ends the list.
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "9\0"s
+                                   "R1")
+                  .size(),
+              0U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "1\0"s
+                                   "x"s
+                                   "b.csv\0"s
+                                   "1x\0"s
+                                   "y")
+                  .size(),
+              1U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv").size(), 0U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "\0"s
+                                   "x")
+                  .size(),
+              0U);
+    EXPECT_EQ(ChosenFilesFromFrame("a.csv\0"s
+                                   "4294967297\0"s
+                                   "x")
+                  .size(),
+              0U);
+}
+
+TEST(ChosenDesign, shows_its_name_its_values_and_where_each_is_used) {
+    const std::string json =
+        ChosenDesignJson(PickedFiles({"@F/sub/filter.kicad_sch", "@F/amplifier.kicad_sch"}));
+    EXPECT_EQ(json, "{\"name\":\"amplifier.kicad_sch\",\"count\":5,\"values\":\""
+                    "220\\u0009# R22\\u0009sub/filter.kicad_sch\\u000a"
+                    "2k2\\u0009# R21 R31\\u0009sub/filter.kicad_sch\\u000a"
+                    "4k7\\u0009# R2\\u0009amplifier.kicad_sch\\u000a"
+                    "10k\\u0009# R1 R8 R18\\u0009amplifier.kicad_sch\\u000a"
+                    "100k\\u0009# R7\\u0009amplifier.kicad_sch\\u000a\",\"problem\":\"\"}");
+    const std::string two = ChosenDesignJson(PickedFiles({"@F/bom_kicad.csv", "@F/bom_semicolon.csv"}));
+    EXPECT_NE(two.find("\"name\":\"bom_kicad.csv, bom_semicolon.csv\""), std::string::npos) << two;
+}
+
+struct DesignProblemRow {
+    std::string name;
+    std::vector<std::string> files;
+    std::string problem;
+};
+
+std::ostream& operator<<(std::ostream& out, const DesignProblemRow& row) { return out << row.name; }
+
+class DesignProblems : public testing::TestWithParam<DesignProblemRow> {};
+
+// The design field's message, and the same at the field of a search over the design.
+TEST_P(DesignProblems, are_marked_at_the_design_field) {
+    const DesignProblemRow& row = GetParam();
+    std::vector<ChosenFile> files;
+    for (const std::string& file : row.files) {
+        if (file.rfind("@", 0) == 0) {
+            files.push_back(Picked(file));
+        } else {
+            const std::size_t colon = file.find(':');
+            files.push_back({file.substr(0, colon), file.substr(colon + 1)});
+        }
+    }
+    if (UsesDemos(row.files) && !std::filesystem::is_directory(Demos)) {
+        GTEST_SKIP() << "KiCad's demo projects are not in " << Demos << " (apt-get install kicad-demos)";
+    }
+    const std::string json = ChosenDesignJson(files);
+    EXPECT_EQ(json.substr(json.find("\"problem\":")), "\"problem\":" + Quoted(row.problem) + "}");
+    PageInputs inputs = InputsFromQuery("target=1k&series=design");
+    inputs.DesignFiles = files;
+    const std::string answer = PageAnswer(inputs);
+    EXPECT_EQ(Member(answer, "problems", "problem"), "{\"design\":" + Quoted(row.problem) + "}");
+    EXPECT_EQ(Member(answer, "report", "heading"), "null");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DesignProblems,
+    testing::Values(
+        DesignProblemRow{
+            "sheet_not_chosen",
+            {"@F/amplifier.kicad_sch"},
+            "'sub/filter.kicad_sch' (a sheet named in 'amplifier.kicad_sch'): cannot read this sheet: it "
+            "is not among the chosen files; choose it together with the design"},
+        DesignProblemRow{
+            "no_resistor_in_the_demo",
+            {"@D/electric/electric.kicad_sch"},
+            "'electric.kicad_sch': holds no resistor with a value (a reference R1, R2, ... and a Value "
+            "such as 4k7)"},
+        DesignProblemRow{"a_binary_file",
+                         {"picture.kicad_sch:\x89PNG\x01\x02"},
+                         "'picture.kicad_sch': a binary file, not text"},
+        DesignProblemRow{"csv_without_a_value_column",
+                         {"parts.csv:Reference,Footprint\nR1,0603\n"},
+                         "'parts.csv': no row among the first 20 names a column of references (Reference, "
+                         "Designator or Ref) and a Value column"},
+        DesignProblemRow{"the_same_name_twice",
+                         {"a.csv:Ref,Value\nR1,1k\n", "a.csv:Ref,Value\nR2,2k\n"},
+                         "'a.csv' is chosen twice; choose one of them"}),
+    RowName());
 
 TEST(PageAnswer, a_four_resistor_row_carries_its_shape_for_the_drawing) {
     const std::string answer = PageAnswer(InputsFromQuery("target=750&series=E3&min=100&max=100k&parts=4"));

@@ -184,6 +184,22 @@ CASES = [
      ["divider", "--vref", "0.8", "--vout", "5", "--total-min", "10k", "--total-max", "100k"]),
 ]
 
+# The page's files together: the networks and dividers took 195 KB; the formula search (its
+# parser, compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as
+# CSV) add some 95 KB to the module and 12 KB to the page's own files.
+PAGE_BYTES = 310_000
+
+# The examples of ohmpair-cli solve --help, as the page's presets fill them in.
+FORMULA_PRESETS = [
+    ("gain", ["solve", "1 + Rf/Rg", "11"]),
+    ("inverting", ["solve", "Rf/Rin", "4.7"]),
+    ("regulator", ["solve", "Vref*(1 + R2/R1) + Iadj*R2", "5", "--let", "Vref=1.25", "--let", "Iadj=50u"]),
+    ("loaded", ["solve", "(Rb ‖ RL)/(Rt + (Rb ‖ RL))", "0.33", "--let", "RL=10k"]),
+    ("rc", ["solve", "R1*100n", "1m"]),
+]
+FIXTURES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "designs", "fixtures"))
+DEMOS = "/usr/share/kicad/demos"
+
 
 class PageTest(unittest.TestCase):
     @classmethod
@@ -253,7 +269,7 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(target.get_attribute("aria-invalid"))
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
-    def test_the_page_loads_only_its_own_files_within_200_kb(self):
+    def test_the_page_loads_only_its_own_files_within_310_kb(self):
         self.page.open("target=4k7&series=E192&parts=3")
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
             "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"
@@ -264,10 +280,10 @@ class PageTest(unittest.TestCase):
         names = sorted(urllib.parse.urlsplit(name).path for name, _ in entries)
         self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
         self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
-        self.assertLessEqual(sum(size for _, size in entries), 200_000, entries)
+        self.assertLessEqual(sum(size for _, size in entries), PAGE_BYTES, entries)
         # What a first visit downloads, whatever the browser kept from the tests before.
         on_disk = {name: os.path.getsize(os.path.join(SITE, name.lstrip("/"))) for name in names}
-        self.assertLessEqual(sum(on_disk.values()), 200_000, on_disk)
+        self.assertLessEqual(sum(on_disk.values()), PAGE_BYTES, on_disk)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
         self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
@@ -517,6 +533,104 @@ class PageTest(unittest.TestCase):
                         ".then(r => done(r.violations.map(v => [v.id, v.impact, v.nodes.map(n => n.target.join(' '))])),"
                         " e => done([['axe failed', String(e), []]]));")
                     self.assertEqual(violations, [])
+
+    # Formula mode and a design's files.
+    def test_formula_presets_equal_solve_and_round_trip_the_address(self):
+        self.page.open("mode=formula")
+        for preset, arguments in FORMULA_PRESETS:
+            with self.subTest(preset=preset):
+                Select(self.page.field("preset")).select_by_value(preset)
+                report = self.page.answer()["report"]
+                self.assertEqual(report, json.loads(cli(*arguments, "--top", "10", "--json")))
+                self.assertEqual(self.page.cells(), cli_table_rows([*arguments, "--top", "10"]))
+                self.assertEqual(self.page.exact_marks(), [r["error_exact"] == "0" for r in report["results"]])
+        Select(self.page.field("preset")).select_by_value("regulator")
+        first = self.page.cells()
+        address = urllib.parse.urlsplit(self.driver.current_url).query
+        self.assertIn("let=Vref:1.25,Iadj:50u", address)
+        self.assertEqual(urllib.parse.parse_qs(address)["f"], ["Vref*(1 + R2/R1) + Iadj*R2"])
+        self.assertEqual(urllib.parse.parse_qs(address)["target"], ["5"])
+        self.page.open(address)
+        self.assertEqual(self.page.field("let-Vref").get_attribute("value"), "1.25")
+        self.assertEqual(self.page.field("let-Iadj").get_attribute("value"), "50u")
+        self.assertEqual(self.page.cells(), first)
+
+    def test_a_bad_formula_or_constant_is_marked_at_its_field_and_the_results_stay(self):
+        self.page.open("mode=formula&f=Vref*(1%2BR2/R1)%2BIadj*R2&let=Vref:1.25,Iadj:50u&target=5")
+        before = self.page.cells()
+        self.assertEqual(before, cli_table_rows(["solve", "Vref*(1+R2/R1)+Iadj*R2", "5", "--let", "Vref=1.25",
+                                                 "--let", "Iadj=50u", "--top", "10"]))
+        formula = self.page.field("f")
+        formula.send_keys(")")
+        self.page.settle()
+        self.assertEqual(formula.get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.driver.find_element(By.ID, "f-problem").text, "unexpected ')' at 23")
+        self.assertEqual(self.page.cells(), before)
+        formula.send_keys(Keys.BACKSPACE)
+        constant = self.page.field("let-Iadj")
+        constant.send_keys("x")
+        self.page.settle()
+        self.assertIsNone(formula.get_attribute("aria-invalid"))
+        self.assertEqual(constant.get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.driver.find_element(By.ID, "let-Iadj-problem").text,
+                         "'50ux' is not a number (for example 11, -0.5, 3.3, 50u or 4k7)")
+        self.assertEqual(self.page.cells(), before)
+        # A new name asks for its value in a field of its own.
+        constant.send_keys(Keys.BACKSPACE)
+        formula.send_keys(Keys.END, "*k")
+        self.page.settle()
+        self.assertEqual(self.driver.find_element(By.ID, "status").text, "give k a value")
+        self.page.field("let-k").send_keys("2")
+        self.assertEqual(self.page.cells(), cli_table_rows(
+            ["solve", "Vref*(1+R2/R1)+Iadj*R2*k", "5", "--let", "Vref=1.25", "--let", "Iadj=50u", "--let", "k=2",
+             "--top", "10"]))
+
+    def pick(self, *paths):
+        """Chooses files in the design field and waits for the page to have read them."""
+        before = (self.page.field("design-shown").text, self.page.field("design-problem").text)
+        # A file input that takes several files adds those sent to those it holds.
+        self.driver.execute_script("arguments[0].value = ''", self.page.field("design"))
+        self.page.field("design").send_keys("\n".join(paths))
+        WebDriverWait(self.driver, 20).until(lambda d: (
+            self.page.field("design-shown").text, self.page.field("design-problem").text) != before)
+        self.page.settle()
+
+    def test_a_designs_files_give_the_values_and_a_bad_one_leaves_them_in_use(self):
+        self.page.open("series=design&target=3k3&parts=3")
+        self.pick(os.path.join(FIXTURES, "amplifier.kicad_sch"), os.path.join(FIXTURES, "sub", "filter.kicad_sch"))
+        self.assertEqual(self.page.field("design-shown").text, "amplifier.kicad_sch: 5 values")
+        expected = ["best", "3k3", "--design", os.path.join(FIXTURES, "amplifier.kicad_sch"), "--parts", "3"]
+        self.assertEqual(self.page.answer()["report"], json.loads(cli(*expected, "--top", "10", "--json")))
+        before = self.page.cells()
+        self.assertEqual(before, cli_table_rows([*expected, "--top", "10"]))
+        self.assertEqual(urllib.parse.urlsplit(self.driver.current_url).query, "mode=network&target=3k3&parts=3&series=design")
+        with tempfile.TemporaryDirectory() as folder:
+            binary = os.path.join(folder, "photo.kicad_sch")
+            with open(binary, "wb") as out:
+                out.write(b"\x89PNG\r\n\x1a\n\x00\x01")
+            self.pick(binary)
+            self.assertEqual(self.page.field("design-problem").text, "'photo.kicad_sch': a binary file, not text")
+            self.assertEqual(self.page.field("design").get_attribute("aria-invalid"), "true")
+            large = os.path.join(folder, "large.csv")
+            with open(large, "wb") as out:
+                out.truncate(4 * 1024 * 1024 + 1)
+            self.pick(large)
+            self.assertEqual(self.page.field("design-problem").text, "'large.csv' is larger than 4 MiB")
+            # The last design that read well is still searched.
+            Select(self.page.field("parts")).select_by_value("2")
+            self.assertEqual(self.page.cells(), cli_table_rows([*expected[:-1], "2", "--top", "10"]))
+            self.assertEqual(self.page.field("design-shown").text, "amplifier.kicad_sch: 5 values")
+        # A sheet left out is named.
+        self.pick(os.path.join(FIXTURES, "amplifier.kicad_sch"))
+        self.assertEqual(self.page.field("design-problem").text,
+                         "'sub/filter.kicad_sch' (a sheet named in 'amplifier.kicad_sch'): cannot read this sheet: "
+                         "it is not among the chosen files; choose it together with the design")
+        if os.path.isdir(DEMOS):
+            self.page.open("mode=formula&f=1+%2B+Rf/Rg&target=7&series=design")
+            folder = os.path.join(DEMOS, "complex_hierarchy")
+            self.pick(os.path.join(folder, "complex_hierarchy.kicad_sch"), os.path.join(folder, "ampli_ht.kicad_sch"))
+            self.assertEqual(self.page.cells(), cli_table_rows(
+                ["solve", "1 + Rf/Rg", "7", "--design", os.path.join(folder, "complex_hierarchy.kicad_sch"), "--top", "10"]))
 
 
 def figures(times):

@@ -1,6 +1,6 @@
 // The page's script moves texts between the document and the WebAssembly module, which runs
 // in a worker (worker.js): every figure, message and copied text comes from the module (the
-// C++ of ohmpair-cli best).
+// C++ of ohmpair-cli best, divider and solve).
 'use strict';
 
 (function () {
@@ -57,16 +57,17 @@
       if (done) done(reply);
     };
     worker.onerror = failed;
+    resendDesign();
   }
 
-  // stock: the pasted list, or null when none is used.
-  function ask(name, query, stock) {
+  // stock: the pasted list, or null when none is used; files: a design's files to read.
+  function ask(name, query, stock, files) {
     return new Promise((resolve) => {
       const id = ++nextId;
       replies.set(id, resolve);
-      const same = stock !== null && stock === sentStock;
-      if (stock !== null) sentStock = stock;
-      worker.postMessage({ id, name, query, stock: same ? true : stock });
+      const same = stock != null && stock === sentStock;
+      if (stock != null) sentStock = stock;
+      worker.postMessage({ id, name, query, stock: same ? true : (stock ?? null), files });
     });
   }
 
@@ -121,6 +122,7 @@
     }
     $('stock-field').hidden = $('series').value !== 'stock';
     $('results-heading').textContent = divider ? 'Best dividers' : 'Best networks';
+    showFormulaFields();
   }
 
   // The inputs in use as an address query; options left at their defaults are left out, but
@@ -129,11 +131,12 @@
   function query() {
     const params = new URLSearchParams();
     params.set('mode', mode());
+    formulaQuery(params);
     for (const name of fields) {
       const value = name === 'stock' ? '' : $(name).value;
       if (inUse(name) && value !== '' && (value !== defaults[name] || name === 'given')) params.set(name, value);
     }
-    return params.toString();
+    return readable(params.toString());
   }
 
   function keepStock() {
@@ -164,6 +167,7 @@
     }
     if (appeared.length) $('announcer').textContent = appeared.join(' ');
     $('problem').textContent = answer.problem || '';
+    showFormulaProblems(answer);
   }
 
   // A typed target keeps its own unit: "4.7 kΩ", not "4.7 kΩ Ω".
@@ -172,6 +176,9 @@
   // The input an answer is for, as the status line names it.
   function describe(answer) {
     const report = answer.report;
+    if (answer.mode === 'formula') {
+      return report.formula + ' = ' + report.target + ' (' + report.series + ')';
+    }
     if (answer.mode !== 'divider') {
       return ohms(report.target) + ' (' + report.series + ', up to ' + report.parts + ')';
     }
@@ -218,7 +225,7 @@
       text.className = 'network';
       text.textContent = row.cells[1];
       network.appendChild(text);
-      if (result.error_percent === 0) {
+      if (answer.mode === 'formula' ? result.error_exact === '0' : result.error_percent === 0) {
         const mark = document.createElement('span');
         mark.className = 'exact';
         mark.textContent = 'exact';
@@ -343,13 +350,16 @@
     const divider = answer.mode === 'divider';
     const exact = divider ? answer.report.ratio_exact : answer.report.target_exact;
     const target = Number(exact.split('/').reduce((a, b) => a / b));
-    const [low, high] = divider ? result.worst_case_ratio : result.worst_case;
     const value = divider ? result.ratio : result.value;
+    // A formula's band has no end where a corner divides by zero (null): only its value shows.
+    const [low, high] = (divider ? result.worst_case_ratio : result.worst_case).map((end) => (end === null ? value : end));
     const cells = answer.rows[index].cells;
-    const valueText = divider ? cells[3] : cells[2];
-    const bandText = divider ? cells[5] : cells[4];
-    const targetText = divider ? (answer.report.ratio || exact) : ohms(answer.report.target);
-    const unit = divider ? '' : ' Ω';
+    // A formula's row: rank, a value per variable, value, error, error %, worst case.
+    const n = answer.mode === 'formula' ? answer.report.variables.length : 0;
+    const valueText = divider ? cells[3] : n ? cells[1 + n] : cells[2];
+    const bandText = divider ? cells[5] : n ? cells[4 + n] : cells[4];
+    const targetText = divider ? (answer.report.ratio || exact) : n ? answer.report.target : ohms(answer.report.target);
+    const unit = divider || n ? '' : ' Ω';
     let from = Math.min(low, target);
     let to = Math.max(high, target);
     const margin = (to - from) * 0.08 || Math.abs(target) * 0.01 || 1;
@@ -370,16 +380,21 @@
     chosen = index;
     const rows = $('rows').children;
     for (let i = 0; i < rows.length; ++i) rows[i].className = i === index ? 'chosen' : '';
-    showSchematic(last, index);
+    // A formula's values make no one network to draw.
+    $('schematic').hidden = last.mode === 'formula';
+    if (last.mode === 'formula') clear($('schematic'));
+    else showSchematic(last, index);
     showBar(last, index);
     $('selected-line').textContent = last.rows[index].line;
   }
 
   function prompt() {
+    if (mode() === 'formula') return 'Type a formula, or fill in an example, and a target.';
     return mode() === 'divider' ? 'Type a ratio, or the voltages.' : 'Type a target resistance.';
   }
 
   function show(answer) {
+    showConstants(answer);
     showProblems(answer);
     if (!answer.report && last && answer.mode !== last.mode) {
       // Another mode: the other mode's results go.
@@ -454,7 +469,8 @@
     const blob = new Blob([last.csv], { type: 'text/csv' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    const name = last.mode === 'divider' ? 'divider-' + last.report.ratio_exact : last.report.target;
+    const name = last.mode === 'divider' ? 'divider-' + last.report.ratio_exact
+      : (last.mode === 'formula' ? 'formula-' : '') + last.report.target;
     link.download = 'ohmpair-' + name.replace(/[^0-9A-Za-z.]+/g, '_') + '.csv';
     document.body.appendChild(link);
     link.click();
@@ -493,8 +509,188 @@
     $('copy-line').addEventListener('click', () => copy(last.rows[chosen].line));
     $('copy-table').addEventListener('click', () => copy(last.tsv));
     $('download-csv').addEventListener('click', download);
+    startFormula(reading);
     $('status').textContent = prompt();
     update(null);
+  }
+
+  // Formula mode. The module names the formula's constants (answer.names, answer.constants);
+  // each gets a field, kept while the formula names it, and its value is kept by name while
+  // the formula changes. The target has a field of its own: it is a number, not a resistance.
+  const letValues = new Map();
+  let formulaNames = null; // the names of the last formula that read, or null before one
+
+  function letInputs() { return Array.from(document.querySelectorAll('#lets input')); }
+
+  function letText() {
+    for (const input of letInputs()) letValues.set(input.dataset.name, input.value.trim());
+    const names = formulaNames || Array.from(letValues.keys());
+    return names.filter((name) => letValues.get(name)).map((name) => name + ':' + letValues.get(name)).join(',');
+  }
+
+  function formulaQuery(params) {
+    if (mode() !== 'formula') return;
+    if ($('f').value) params.set('f', $('f').value);
+    const lets = letText();
+    if (lets) params.set('let', lets);
+    if ($('ftarget').value) params.set('target', $('ftarget').value);
+  }
+
+  // The address keeps a formula's signs as they are where they may stand in a query.
+  function readable(query) {
+    return query.replace(/%(2C|2F|3A|28|29)/g, (escape) => decodeURIComponent(escape));
+  }
+
+  function showFormulaFields() {
+    const formula = mode() === 'formula';
+    $('formula-fields').hidden = !formula;
+    if (formula) {
+      $('network-fields').hidden = true;
+      $('results-heading').textContent = 'Best values';
+    }
+    $('design-field').hidden = $('series').value !== 'design';
+    const preset = $('preset').selectedOptions[0];
+    if (preset && preset.value && preset.dataset.f !== $('f').value) $('preset').value = '';
+  }
+
+  function letField(name) {
+    const field = document.createElement('div');
+    field.className = 'field';
+    field.dataset.name = name;
+    const id = 'let-' + name;
+    const label = document.createElement('label');
+    label.htmlFor = id;
+    label.textContent = name;
+    const input = document.createElement('input');
+    Object.assign(input, { id, type: 'text', autocomplete: 'off', spellcheck: false, value: letValues.get(name) || '' });
+    input.dataset.name = name;
+    input.placeholder = /^R/.test(name) ? 'searched when empty' : '1.25, 50u, 10k';
+    input.setAttribute('aria-describedby', id + '-problem');
+    const problem = document.createElement('p');
+    problem.id = id + '-problem';
+    problem.className = 'problem';
+    field.append(label, input, problem);
+    return field;
+  }
+
+  // A field for each constant of the formula, in the order it names them; a field in use stays
+  // while the formula names it. A formula that does not read keeps the fields it had.
+  function showConstants(answer) {
+    if (answer.mode !== 'formula' || !answer.names) return;
+    formulaNames = answer.names;
+    const box = $('lets');
+    const shown = letInputs().map((input) => input.dataset.name);
+    const wanted = answer.names.filter((name) => answer.constants.includes(name) || shown.includes(name));
+    for (const field of Array.from(box.children)) if (!wanted.includes(field.dataset.name)) field.remove();
+    let next = box.firstElementChild;
+    for (const name of wanted) {
+      const field = Array.from(box.children).find((element) => element.dataset.name === name) || letField(name);
+      if (field === next) next = next.nextElementSibling;
+      else box.insertBefore(field, next);
+    }
+  }
+
+  function mark(id, problem) {
+    if (problem) $(id).setAttribute('aria-invalid', 'true');
+    else $(id).removeAttribute('aria-invalid');
+    $(id + '-problem').textContent = problem || '';
+  }
+
+  function showFormulaProblems(answer) {
+    const formula = answer.mode === 'formula';
+    mark('f', answer.problems.f);
+    mark('ftarget', formula && answer.problems.target);
+    if (formula) mark('target', '');
+    for (const input of letInputs()) mark(input.id, answer.problems[input.id]);
+  }
+
+  function fillLets(text) {
+    letValues.clear();
+    for (const pair of text.split(',')) {
+      const colon = pair.indexOf(':');
+      if (colon > 0) letValues.set(pair.slice(0, colon).trim(), pair.slice(colon + 1).trim());
+    }
+    for (const input of letInputs()) input.value = letValues.get(input.dataset.name) || '';
+  }
+
+  function applyPreset() {
+    const preset = $('preset').selectedOptions[0];
+    if (!preset || !preset.value) return;
+    $('f').value = preset.dataset.f;
+    $('ftarget').value = preset.dataset.target;
+    formulaNames = null;
+    fillLets(preset.dataset.let);
+    update();
+  }
+
+  function startFormula(reading) {
+    $('f').value = reading.inputs.f;
+    fillLets(reading.inputs.let);
+    if (reading.inputs.mode === 'formula') {
+      $('ftarget').value = reading.inputs.target;
+      $('target').value = '';
+    }
+    $('preset').addEventListener('change', applyPreset);
+    $('design').addEventListener('change', pickDesign);
+  }
+
+  // A design's files, read in this browser and handed to the worker, which keeps the last that
+  // read well for the searches over series=design. The bounds are the command line's
+  // (designs/design_reader.h); a file beyond them is refused before it is read.
+  const designBounds = { file: 4 * 1024 * 1024, files: 256, total: 64 * 1024 * 1024 };
+  let design = null; // the last files that read well: [{ name, bytes }]
+
+  function resendDesign() {
+    if (design) worker.postMessage({ id: 0, name: 'ohmpair_read_design', query: '', files: design });
+  }
+
+  function readFile(file) {
+    return new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve({ name: file.name, bytes: reader.result });
+      reader.onerror = () => reject(new Error("'" + file.name + "' cannot be read: " + reader.error.message));
+      reader.readAsArrayBuffer(file);
+    });
+  }
+
+  function boundsProblem(files) {
+    const large = files.find((file) => file.size > designBounds.file);
+    if (large) return "'" + large.name + "' is larger than 4 MiB";
+    if (files.length > designBounds.files) return 'more than 256 files; a design has at most 256 sheet files';
+    const total = files.reduce((sum, file) => sum + file.size, 0);
+    return total > designBounds.total ? 'the files hold more than 64 MiB together' : '';
+  }
+
+  async function pickDesign() {
+    const files = Array.from($('design').files);
+    if (files.length === 0) return;
+    let problem = boundsProblem(files);
+    if (!problem) {
+      try {
+        const read = await Promise.all(files.map(readFile));
+        const reply = await ask('ohmpair_read_design', '', null, read);
+        const shown = reply.text ? JSON.parse(reply.text) : { problem: 'the calculator stopped on these files' };
+        problem = shown.problem;
+        if (!problem) {
+          design = read;
+          $('design-shown').textContent = shown.name + ': ' + shown.count + (shown.count === 1 ? ' value' : ' values');
+          $('design-values').textContent = shown.values;
+          $('design-details').hidden = false;
+          asked = null;
+        }
+        if (reply.trapped) {
+          worker.terminate();
+          replies.clear();
+          running = queued = asked = null;
+          startWorker();
+        }
+      } catch (error) {
+        problem = error.message;
+      }
+    }
+    // A refused file leaves the design read before in use.
+    mark('design', problem);
+    update();
   }
 
   if (!window.Worker || !window.WebAssembly) {
