@@ -47,4 +47,45 @@ std::string TableText(const std::vector<std::vector<std::string>>& rows,
     return out;
 }
 
+std::string NetworkLine(const std::vector<std::string>& cells) {
+    return Cat({cells[1], " = ", cells[2], " ", OhmText, ", error ", cells[3], " %, worst case ", cells[4],
+                " ", OhmText, ", spread ", cells[5], " %"});
+}
+
+std::string HeadedLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t c = 1; c < cells.size() && c < heading.size(); ++c)
+        line += Cat({c > 1 ? ", " : "", heading[c], " ", cells[c]});
+    return line;
+}
+
+namespace {
+
+std::string CsvCell(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted += '"';
+}
+
+} // namespace
+
+std::string SheetText(const std::vector<std::vector<std::string>>& rows, Sheet form) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                text += form == Sheet::Tsv ? '\t' : ',';
+            text += form == Sheet::Tsv ? row[c] : CsvCell(row[c]);
+        }
+        text += form == Sheet::Tsv ? "\n" : "\r\n";
+    }
+    return text;
+}
+
 } // namespace ohmpair::requests

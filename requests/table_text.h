@@ -24,4 +24,15 @@ std::size_t Width(std::string_view text);
 std::string TableText(const std::vector<std::vector<std::string>>& rows,
                       const std::vector<bool>& rightAligned);
 
+// A result row as one line for the clipboard, from the cells of its table: a network's
+// "20 + 4k3 = 4320 Ω, error -0.02314 %, worst case 4104 .. 4536 Ω, spread 4.98 %"; any other
+// row's cells under their headings, the rank left out ("Rtop 33k, Rbottom 12k, ratio ...").
+std::string NetworkLine(const std::vector<std::string>& cells);
+std::string HeadedLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells);
+
+// Rows for a spreadsheet: tab-separated lines, or CSV (RFC 4180: CRLF line ends, a cell with
+// a comma, a quote or a line feed in quotes, its quotes doubled).
+enum class Sheet { Tsv, Csv };
+std::string SheetText(const std::vector<std::vector<std::string>>& rows, Sheet form);
+
 } // namespace ohmpair::requests

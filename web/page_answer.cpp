@@ -161,20 +161,6 @@ NamedTexts RequestTexts(const PageInputs& inputs) {
     return texts;
 }
 
-std::string CsvCell(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted += '"';
-}
-
 std::string Ohms(MicroOhms value) {
     return ShortestText(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
                                                BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
@@ -216,22 +202,6 @@ std::string LegJson(const Network& leg) {
                 ",\"parts\":", JsonArray(PartTexts(leg)), ",\"shape\":", ShapeJson(leg), "}"});
 }
 
-// A row as one line: "20 + 4k3 = 4320 Ω, error -0.02314 %, ..." for a network; the cells
-// under their headings for a divider.
-std::string NetworkLine(const std::vector<std::string>& cells) {
-    return Cat({cells[1], " = ", cells[2], " ", Ohm, ", error ", cells[3], " %, worst case ", cells[4], " ",
-                Ohm, ", spread ", cells[5], " %"});
-}
-
-// The cells under their headings, rank left out: a divider's and a formula's row as one line.
-std::string HeadedLine(const std::vector<std::string>& heading, const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t c = 1; c < cells.size() && c < heading.size(); ++c) {
-        line += Cat({c > 1 ? ", " : "", heading[c], " ", cells[c]});
-    }
-    return line;
-}
-
 // The answer's fields that follow the report: the table, the copy texts and the sheet.
 struct Table {
     std::vector<std::string> Heading;
@@ -244,17 +214,9 @@ std::string TableJson(const Table& table) {
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
         json += Cat({r > 0 ? "," : "", table.Rows[r]});
     }
-    std::string tsv;
-    std::string csv;
-    for (const auto& row : table.Sheet) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            tsv += Cat({c > 0 ? "\t" : "", row[c]});
-            csv += Cat({c > 0 ? "," : "", CsvCell(row[c])});
-        }
-        tsv += '\n';
-        csv += "\r\n";
-    }
-    return json += Cat({"],\"tsv\":", JsonString(tsv), ",\"csv\":", JsonString(csv), "}"});
+    return json +=
+           Cat({"],\"tsv\":", JsonString(requests::SheetText(table.Sheet, requests::Sheet::Tsv)),
+                ",\"csv\":", JsonString(requests::SheetText(table.Sheet, requests::Sheet::Csv)), "}"});
 }
 
 Table NetworkTable(const std::vector<NetworkResult>& results) {
@@ -266,9 +228,9 @@ Table NetworkTable(const std::vector<NetworkResult>& results) {
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
         const std::vector<std::string> cells = requests::BestTableRow(r + 1, results[r], columns);
-        table.Rows.push_back(
-            Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
-                 ",\"shape\":", ShapeJson(net), ",\"line\":", JsonString(NetworkLine(cells)), "}"}));
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"parts\":", JsonArray(PartTexts(net)),
+                                  ",\"shape\":", ShapeJson(net),
+                                  ",\"line\":", JsonString(requests::NetworkLine(cells)), "}"}));
         std::string resistors;
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             resistors += Cat({p > 0 ? " " : "", Ohms(net.Resistors[static_cast<std::size_t>(p)])});
@@ -293,8 +255,8 @@ Table DividerTable(const std::vector<DividerResult>& results, const requests::Di
         const DividerResult& result = results[r];
         const std::vector<std::string> cells = requests::DividerTableRow(r + 1, result, target, columns);
         table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"top\":", LegJson(result.Top),
-                                  ",\"bottom\":", LegJson(result.Bottom),
-                                  ",\"line\":", JsonString(HeadedLine(table.Heading, cells)), "}"}));
+                                  ",\"bottom\":", LegJson(result.Bottom), ",\"line\":",
+                                  JsonString(requests::HeadedLine(table.Heading, cells)), "}"}));
         const DividerFigures& f = result.Figures;
         table.Sheet.push_back(
             {std::to_string(r + 1), NetworkText(result.Top), NetworkText(result.Bottom),
@@ -321,8 +283,8 @@ Table FormulaTable(const requests::SolveRequest& request, const std::vector<Form
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         const std::vector<std::string> cells = requests::SolveTableRow(r + 1, result, columns);
-        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells),
-                                  ",\"line\":", JsonString(HeadedLine(table.Heading, cells)), "}"}));
+        table.Rows.push_back(Cat({"{\"cells\":", JsonArray(cells), ",\"line\":",
+                                  JsonString(requests::HeadedLine(table.Heading, cells)), "}"}));
         std::vector<std::string> line = {std::to_string(r + 1)};
         for (const MicroOhms value : result.Values) {
             line.push_back(Ohms(value));
