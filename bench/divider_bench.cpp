@@ -99,6 +99,29 @@ void Sweep(benchmark::State& state, Configuration configuration) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// What a batch does once: the prepared dividers of the set and the total range.
+void Prepare(benchmark::State& state, Configuration configuration) {
+    const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
+    const DividerRequest shape = Request(configuration, "0.5");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PreparedDividers(shape, set));
+}
+
+// And then for each ratio: the sweep answered from the prepared dividers.
+void PreparedSweep(benchmark::State& state, Configuration configuration) {
+    const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
+    std::vector<DividerRequest> requests;
+    for (const std::string& ratio : SweepRatioTexts())
+        requests.push_back(Request(configuration, ratio));
+    const PreparedDividers prepared(requests.front(), set);
+    for (auto _ : state)
+        for (const DividerRequest& request : requests)
+            benchmark::DoNotOptimize(SearchBestDividers(request, prepared));
+    state.counters["per_search"] =
+        benchmark::Counter(static_cast<double>(requests.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BruteForce(benchmark::State& state, Configuration configuration, std::string ratio) {
     const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
     const DividerRequest request = Request(configuration, ratio);
@@ -117,6 +140,7 @@ int main(int argc, char** argv) {
     const Configuration e192One{Series::E192, {}, 1};
     const Configuration e96Two{Series::E96, {}, 2};
     const Configuration e96TwoSmall{Series::E96, {100 * Ohm, 10'000 * Ohm}, 2};
+    const Configuration e96One{Series::E96, {}, 1};
     const std::string worstOne = FindWorstRatio(e192One, SeriesValues(e192One.Kind, e192One.Range));
     const std::string worstTwo = FindWorstRatio(e96Two, SeriesValues(e96Two.Kind, e96Two.Range));
     const std::string worstSmall =
@@ -143,6 +167,23 @@ int main(int argc, char** argv) {
                                  worstSmall)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    // A batch of ratios: the prepared dividers made once, then each ratio from them, against
+    // the search of each ratio on its own.
+    benchmark::RegisterBenchmark("DividerSearch/E96_one_a_leg/sweep_of_99", Sweep, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_one_a_leg/prepare", Prepare, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_one_a_leg/sweep_of_99", PreparedSweep, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E192_one_a_leg/prepare", Prepare, e192One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E192_one_a_leg/sweep_of_99", PreparedSweep, e192One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DividerSearch/E96_two_a_leg_100R_to_10k/sweep_of_99", Sweep, e96TwoSmall)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_two_a_leg_100R_to_10k/sweep_of_99", PreparedSweep,
+                                 e96TwoSmall)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
