@@ -19,6 +19,12 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
+__extension__ typedef unsigned __int128 Wide;
+
+BigUnsigned FromWide(Wide value) {
+    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
+}
+
 // A leg's double value is within two units in the last place of the exact one, a ratio
 // B / (T + B) within five more; its distance to the double target, itself rounded once, is
 // therefore within 1e-15 (ratio + r). The bound used is ten times that. Totals and leg
@@ -221,7 +227,27 @@ struct ExactDivider {
     BigUnsigned LegDenominators; // Td Bd
 };
 
+// A leg of one resistor, or two in series, is a whole number of micro-ohms: below 2^53, so
+// exact in double too. Most dividers are of such legs, and integers spare the fractions.
+std::optional<std::uint64_t> WholeValue(const Network& leg) {
+    if (leg.Kind == Topology::Single)
+        return static_cast<std::uint64_t>(leg.Resistors[0]);
+    if (leg.Kind == Topology::Series)
+        return static_cast<std::uint64_t>(leg.Resistors[0]) + static_cast<std::uint64_t>(leg.Resistors[1]);
+    return std::nullopt;
+}
+
 ExactDivider MakeExact(const Network& top, const Network& bottom) {
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    if (wholeTop && wholeBottom) {
+        ExactDivider exact;
+        exact.U = Big(*wholeBottom);
+        exact.W = Big(*wholeTop);
+        exact.Sum = Big(*wholeTop + *wholeBottom);
+        exact.LegDenominators = Big(1);
+        return exact;
+    }
     const Fraction t = ExactNetworkValue(top);
     const Fraction b = ExactNetworkValue(bottom);
     ExactDivider exact;
@@ -563,32 +589,80 @@ void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& le
                candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
             ++end;
         if (end - begin > 1) {
-            // |u / (w + u) - p / q| = |u q - p (w + u)| / (q (w + u)); q is common to all.
             struct Entry {
                 Candidate Source;
-                BigUnsigned Gap;
-                BigUnsigned Sum;
+                std::uint64_t U = 0; // whole legs: the ratio u / s in integers
+                std::uint64_t S = 0;
+                std::size_t Exact = 0; // else the place of its exact distance
             };
+            // A run of dividers of whole legs (the common run: one ratio met in several decades)
+            // that all lie clearly on one side of r orders by the ratio alone, compared in 128-bit
+            // integers; any other run by exact distances.
+            const auto sideOf = [&](const Candidate& c) {
+                if (c.Hit)
+                    return 0;
+                return c.Ratio - basis.RatioApprox > slack(c)   ? 1
+                       : basis.RatioApprox - c.Ratio > slack(c) ? -1
+                                                                : 0;
+            };
+            const int side = sideOf(candidates[begin]);
+            bool whole = side != 0;
             std::vector<Entry> run;
             run.reserve(end - begin);
             for (std::size_t c = begin; c < end; ++c) {
                 const Candidate& candidate = candidates[c];
-                const ExactDivider exact =
-                    MakeExact(LegNetwork(legs[static_cast<std::size_t>(candidate.Top)], set),
-                              LegNetwork(legs[static_cast<std::size_t>(candidate.Bottom)], set));
-                const BigUnsigned left = exact.U * r.Denominator;
-                const BigUnsigned right = r.Numerator * exact.Sum;
-                run.push_back({candidate, left >= right ? left - right : right - left, exact.Sum});
+                const Leg& top = legs[static_cast<std::size_t>(candidate.Top)];
+                const Leg& bottom = legs[static_cast<std::size_t>(candidate.Bottom)];
+                Entry entry{candidate};
+                entry.Exact = c - begin;
+                if (ExactInDouble(top) && ExactInDouble(bottom)) {
+                    entry.U = static_cast<std::uint64_t>(bottom.Value);
+                    entry.S = static_cast<std::uint64_t>(top.Value) + entry.U;
+                } else {
+                    whole = false;
+                }
+                whole = whole && sideOf(candidate) == side;
+                run.push_back(entry);
             }
-            std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+            // Doubles too far apart to be confused settle an order at once.
+            const auto apart = [&](const Entry& a, const Entry& b) {
                 const double gap = std::abs(a.Source.Distance - b.Source.Distance);
-                if (a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source))
-                    return a.Source.Distance < b.Source.Distance;
-                const int order = CompareFractions(a.Gap, a.Sum, b.Gap, b.Sum);
-                if (order != 0)
-                    return order < 0;
-                return TieLess(a.Source, b.Source, legs, set);
-            });
+                return a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source);
+            };
+            if (whole) {
+                std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                    if (apart(a, b))
+                        return a.Source.Distance < b.Source.Distance;
+                    // Above r the smaller ratio is nearer, below it the larger.
+                    const Wide x = static_cast<Wide>(a.U) * b.S;
+                    const Wide y = static_cast<Wide>(b.U) * a.S;
+                    if (x != y)
+                        return side > 0 ? x < y : x > y;
+                    return TieLess(a.Source, b.Source, legs, set);
+                });
+            } else {
+                // |u / (w + u) - p / q| = |u q - p (w + u)| / (q (w + u)); q is common to all.
+                std::vector<std::pair<BigUnsigned, BigUnsigned>> exacts; // the gap and w + u
+                exacts.reserve(run.size());
+                for (const Entry& entry : run) {
+                    const ExactDivider exact =
+                        MakeExact(LegNetwork(legs[static_cast<std::size_t>(entry.Source.Top)], set),
+                                  LegNetwork(legs[static_cast<std::size_t>(entry.Source.Bottom)], set));
+                    const BigUnsigned left = exact.U * r.Denominator;
+                    const BigUnsigned right = r.Numerator * exact.Sum;
+                    exacts.emplace_back(left >= right ? left - right : right - left, exact.Sum);
+                }
+                std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                    if (apart(a, b))
+                        return a.Source.Distance < b.Source.Distance;
+                    const auto& [aGap, aSum] = exacts[a.Exact];
+                    const auto& [bGap, bSum] = exacts[b.Exact];
+                    const int order = CompareFractions(aGap, aSum, bGap, bSum);
+                    if (order != 0)
+                        return order < 0;
+                    return TieLess(a.Source, b.Source, legs, set);
+                });
+            }
             for (std::size_t c = begin; c < end; ++c)
                 candidates[c] = run[c - begin].Source;
         }
@@ -608,29 +682,56 @@ struct FigureBasis {
 
 DividerFigures Figures(const Network& top, const Network& bottom, const FigureBasis& basis) {
     const ExactDivider exact = MakeExact(top, bottom);
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    const bool whole = wholeTop && wholeBottom;
     DividerFigures figures;
-    figures.Ratio = NearestDouble({exact.U, exact.Sum});
+    // Of two whole numbers below 2^53, one division of their doubles rounds as NearestDouble.
+    figures.Ratio = whole ? static_cast<double>(*wholeBottom) / static_cast<double>(*wholeTop + *wholeBottom)
+                          : NearestDouble({exact.U, exact.Sum});
 
     // 100 (u / s - p / q) / (p / q) = 100 (u q - p s) / (s p).
-    const Fraction& r = basis.Ratio;
-    const BigUnsigned left = exact.U * r.Denominator;
-    const BigUnsigned right = r.Numerator * exact.Sum;
-    const bool below = left < right;
-    const BigUnsigned gap = below ? right - left : left - right;
-    const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
-    figures.ErrorPercent = below ? -error : error;
-
     // With t = n / d: low = u (d - n) / (w (d + n) + u (d - n)), high the other way round.
+    const Fraction& r = basis.Ratio;
     const Fraction& t = basis.Tolerance;
-    const BigUnsigned minus = t.Denominator - t.Numerator;
-    const BigUnsigned plus = t.Denominator + t.Numerator;
-    const Fraction low{exact.U * minus, exact.W * plus + exact.U * minus};
-    const Fraction high{exact.U * plus, exact.W * minus + exact.U * plus};
+    Fraction low;
+    Fraction high;
+    // Whole legs (below 2^53) and a ratio and a tolerance of 64-bit terms keep every product
+    // below 2^125: the same fractions in 128-bit integers.
+    if (whole && r.Denominator.BitLength() <= 64 && t.Denominator.BitLength() <= 64) {
+        const Wide u = *wholeBottom;
+        const Wide w = *wholeTop;
+        const Wide p = r.Numerator.Low64(); // p < q
+        const Wide q = r.Denominator.Low64();
+        const Wide left = u * q;
+        const Wide right = p * (u + w);
+        const bool below = left < right;
+        const Wide gap = below ? right - left : left - right;
+        const double error = NearestDouble({FromWide(gap * 100), FromWide((u + w) * p)});
+        figures.ErrorPercent = below ? -error : error;
+        const Wide minus = t.Denominator.Low64() - t.Numerator.Low64(); // n <= d
+        const Wide plus = static_cast<Wide>(t.Denominator.Low64()) + t.Numerator.Low64();
+        low = {FromWide(u * minus), FromWide(w * plus + u * minus)};
+        high = {FromWide(u * plus), FromWide(w * minus + u * plus)};
+    } else {
+        const BigUnsigned left = exact.U * r.Denominator;
+        const BigUnsigned right = r.Numerator * exact.Sum;
+        const bool below = left < right;
+        const BigUnsigned gap = below ? right - left : left - right;
+        const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
+        figures.ErrorPercent = below ? -error : error;
+        const BigUnsigned minus = t.Denominator - t.Numerator;
+        const BigUnsigned plus = t.Denominator + t.Numerator;
+        low = {exact.U * minus, exact.W * plus + exact.U * minus};
+        high = {exact.U * plus, exact.W * minus + exact.U * plus};
+    }
     figures.WorstLow = NearestDouble(low);
     figures.WorstHigh = NearestDouble(high);
 
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
-    figures.Total = NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
+    figures.Total = whole
+                        ? static_cast<double>(*wholeTop + *wholeBottom) / static_cast<double>(MicroOhmsPerOhm)
+                        : NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
 
     const auto times = [](const Fraction& a, const Fraction& b) {
         return NearestDouble({a.Numerator * b.Numerator, a.Denominator * b.Denominator});
@@ -743,20 +844,24 @@ bool Answerable(const DividerRequest& request, const ValueSet& set) {
            request.Top != 0;
 }
 
-// The search's fixed inputs for the request; nothing when no total can fit.
-std::optional<Basis> MakeBasis(const DividerRequest& request) {
-    Basis basis;
-    if (!TotalRange(request, basis))
-        return std::nullopt;
-    // The search ratio, held inside the margin where no divider can reach.
+// The search ratio, held inside the margin where no divider can reach.
+void SetRatio(Basis& basis, const Fraction& ratio) {
     const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
     const Fraction high{low.Denominator - low.Numerator, low.Denominator};
-    basis.Ratio = request.Ratio;
+    basis.Ratio = ratio;
     if (Compare(basis.Ratio, low) < 0)
         basis.Ratio = low;
     else if (Compare(basis.Ratio, high) > 0)
         basis.Ratio = high;
     basis.RatioApprox = NearestDouble(basis.Ratio);
+}
+
+// The search's fixed inputs for the request; nothing when no total can fit.
+std::optional<Basis> MakeBasis(const DividerRequest& request) {
+    Basis basis;
+    if (!TotalRange(request, basis))
+        return std::nullopt;
+    SetRatio(basis, request.Ratio);
     return basis;
 }
 
@@ -793,10 +898,29 @@ struct RatioEntry {
 // batch searches each ratio by the sweep instead.
 constexpr std::size_t MostDividersByRatio = std::size_t{1} << 21;
 
+// The dividers by ratio, and where each stretch of ratios [k / Buckets, (k + 1) / Buckets)
+// begins among them: a look-up narrows the binary search to a few entries, where a search of
+// the whole table would miss the cache at nearly every step.
+struct RatioTable {
+    static constexpr std::size_t Buckets = std::size_t{1} << 16;
+    TableVector<RatioEntry> Entries;
+    std::vector<std::uint32_t> Starts; // Buckets + 1 of them
+
+    // The first entry whose ratio is not below r, for 0 < r < 1.
+    std::size_t LowerBound(double r) const {
+        const std::size_t bucket = std::min(static_cast<std::size_t>(r * Buckets), Buckets - 1);
+        const auto begin = Entries.begin() + Starts[bucket];
+        const auto end = Entries.begin() + Starts[bucket + 1];
+        const auto place = std::lower_bound(
+            begin, end, r, [](const RatioEntry& entry, double value) { return entry.Value < value; });
+        return static_cast<std::size_t>(place - Entries.begin());
+    }
+};
+
 // Every divider of two single legs whose total lies in the range of the basis and whose
 // pieces fit the counts, by ratio; nothing when there are more than MostDividersByRatio.
-std::optional<TableVector<RatioEntry>> DividersByRatio(const std::vector<Leg>& legs, const ValueSet& set,
-                                                       const Basis& basis) {
+std::optional<RatioTable> DividersByRatio(const std::vector<Leg>& legs, const ValueSet& set,
+                                          const Basis& basis) {
     const double lowTotal = basis.TotalMinApprox * (1 - SlackFactor);
     const double highTotal = basis.TotalMaxApprox * (1 + SlackFactor);
     // The tops each bottom allows form one stretch of the table; counted before any is made.
@@ -832,7 +956,18 @@ std::optional<TableVector<RatioEntry>> DividersByRatio(const std::vector<Leg>& l
                 {legs[b].Value / total, static_cast<std::int32_t>(t), static_cast<std::int32_t>(b)});
         }
     }
-    return SortedByValue(std::move(entries));
+    RatioTable table;
+    table.Entries = SortedByValue(std::move(entries));
+    table.Starts.resize(RatioTable::Buckets + 1);
+    std::size_t at = 0;
+    for (std::size_t bucket = 0; bucket <= RatioTable::Buckets; ++bucket) {
+        // k / 2^16 is exact in double.
+        const double from = static_cast<double>(bucket) / static_cast<double>(RatioTable::Buckets);
+        while (at < table.Entries.size() && table.Entries[at].Value < from)
+            ++at;
+        table.Starts[bucket] = static_cast<std::uint32_t>(at);
+    }
+    return table;
 }
 
 // The dividers of the table that can be among the first `top` for the ratio of the basis: a
@@ -840,15 +975,13 @@ std::optional<TableVector<RatioEntry>> DividersByRatio(const std::vector<Leg>& l
 // whose lowest possible distance exceeds the highest possible distance of the list's last
 // place. checkTotals: the basis narrows the table's total range (a current bound), so each
 // divider's total is checked again.
-std::vector<Candidate> NearestByRatio(const TableVector<RatioEntry>& table, const std::vector<Leg>& legs,
+std::vector<Candidate> NearestByRatio(const RatioTable& ratios, const std::vector<Leg>& legs,
                                       const ValueSet& set, const Basis& basis, std::size_t top,
                                       bool checkTotals) {
     const double r = basis.RatioApprox;
-    const auto place =
-        std::lower_bound(table.begin(), table.end(), r,
-                         [](const RatioEntry& entry, double value) { return entry.Value < value; });
-    std::size_t up = static_cast<std::size_t>(place - table.begin()); // the next above, then
-    std::size_t down = up;                                            // the next below is down - 1
+    const TableVector<RatioEntry>& table = ratios.Entries;
+    std::size_t up = ratios.LowerBound(r); // the next above, then
+    std::size_t down = up;                 // the next below is down - 1
     bool upOpen = up < table.size();
     bool downOpen = down > 0;
     std::vector<Candidate> kept;
@@ -932,6 +1065,13 @@ RatioReading DividerRatio(const ExactDecimal& part, const ExactDecimal& whole) {
 }
 
 Fraction ExactDividerRatio(const Network& top, const Network& bottom) {
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    if (wholeTop && wholeBottom) {
+        const std::uint64_t sum = *wholeTop + *wholeBottom;
+        const std::uint64_t divisor = std::gcd(*wholeBottom, sum);
+        return {Big(*wholeBottom / divisor), Big(sum / divisor)};
+    }
     const ExactDivider exact = MakeExact(top, bottom);
     return Lowest({exact.U, exact.Sum});
 }
@@ -955,7 +1095,8 @@ struct PreparedDividers::Data {
     ExactDecimal TotalMin;
     std::optional<ExactDecimal> TotalMax;
     std::vector<Leg> Legs;
-    std::optional<TableVector<RatioEntry>> ByRatio; // one resistor a leg, unless too many
+    std::optional<Basis> Range;        // the total range without a current bound
+    std::optional<RatioTable> ByRatio; // one resistor a leg, unless too many
 };
 
 PreparedDividers::PreparedDividers(const DividerRequest& shape, const ValueSet& set) {
@@ -974,6 +1115,7 @@ PreparedDividers::PreparedDividers(const DividerRequest& shape, const ValueSet& 
         data->Legs = LegTableFor(data->Set, shape.PartsPerLeg, basis);
         if (shape.PartsPerLeg == 1)
             data->ByRatio = DividersByRatio(data->Legs, data->Set, basis);
+        data->Range = basis;
     }
     data_ = std::move(data);
 }
@@ -985,7 +1127,12 @@ std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, con
         return SearchBestDividers(request, data.Set);
     if (!Answerable(request, data.Set))
         return {};
-    const std::optional<Basis> basis = MakeBasis(request);
+    // Only a current bound makes the range of a request other than the table's.
+    std::optional<Basis> basis = data.Range;
+    if (request.MaxCurrent)
+        basis = MakeBasis(request);
+    else if (basis)
+        SetRatio(*basis, request.Ratio);
     if (!basis)
         return {};
     std::vector<Candidate> candidates;
