@@ -345,6 +345,29 @@ bool TieLess(const Candidate& a, const Candidate& b, const std::vector<Leg>& leg
     return aTop.Resistors < bTop.Resistors;
 }
 
+// The first `count` entries in their order; less orders every two dividers one way (the ties
+// end in TieLess), so no sort need be stable. Runs of near ties mostly hold two to four
+// dividers, for an insertion sort; a ratio next to 1/2 meets hundreds of exact halves, of
+// which only the first few are listed.
+template <typename Entry, typename Less>
+void SortFirst(std::vector<Entry>& entries, std::size_t count, const Less& less) {
+    constexpr std::size_t Few = 16;
+    if (entries.size() > Few) {
+        const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries.size()));
+        std::partial_sort(entries.begin(), end, entries.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        std::size_t j = i;
+        while (j > 0 && less(entries[i], entries[j - 1]))
+            --j;
+        if (j != i)
+            std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(j),
+                        entries.begin() + static_cast<std::ptrdiff_t>(i),
+                        entries.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
 // The candidates in their exact order; only the first `keep` of them are kept.
 void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& legs, const ValueSet& set,
                   const Basis& basis, std::size_t keep);
@@ -630,7 +653,7 @@ void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& le
                 return a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source);
             };
             if (whole) {
-                std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                SortFirst(run, keep - begin, [&](const Entry& a, const Entry& b) {
                     if (apart(a, b))
                         return a.Source.Distance < b.Source.Distance;
                     // Above r the smaller ratio is nearer, below it the larger.
@@ -652,7 +675,7 @@ void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& le
                     const BigUnsigned right = r.Numerator * exact.Sum;
                     exacts.emplace_back(left >= right ? left - right : right - left, exact.Sum);
                 }
-                std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+                SortFirst(run, keep - begin, [&](const Entry& a, const Entry& b) {
                     if (apart(a, b))
                         return a.Source.Distance < b.Source.Distance;
                     const auto& [aGap, aSum] = exacts[a.Exact];
