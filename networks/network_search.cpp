@@ -1120,6 +1120,20 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
 // s_i = (R_i / V) dV/dR_i for every resistor, 0 for unused places; v is the value in
 // micro-ohms.
 std::array<double, 4> Sensitivities(const Network& network, double v) {
+    // One resistor or two, the networks most lists hold, without the walk: what it works out
+    // for them, 1 for a single resistor, a / V in series and V / a in parallel.
+    const auto a = static_cast<double>(network.Resistors[0]);
+    const auto b = static_cast<double>(network.Resistors[1]);
+    switch (network.Kind) {
+    case Topology::Single:
+        return {1, 0, 0, 0};
+    case Topology::Series:
+        return {a / v, b / v, 0, 0};
+    case Topology::Parallel:
+        return {v / a, v / b, 0, 0};
+    default:
+        break;
+    }
     const ShapePart& root = ShapeOf(network.Kind).Tree;
     std::array<double, 4> s{};
     Factors numerator;
@@ -1229,6 +1243,7 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     basis.Target = DecimalFraction(request.Target, 0);
     basis.Tolerance = DecimalFraction(request.Tolerance, 0);
     basis.ToleranceApprox = NearestDouble(basis.Tolerance);
+    results.reserve(std::min(candidates.size(), request.Top));
     for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
         NetworkResult result;
         result.Net = ToNetwork(candidates[c], set);
