@@ -13,6 +13,10 @@
 //   ./build/bench/divider_bench --benchmark_filter=-BruteForce/E96_two_a_leg/
 //
 // E96 from 100 Ω to 10 kΩ gives the same comparison in seconds.
+//
+// A batch (divider --batch) prepares the dividers once (PreparedDividers/…/prepare) and then
+// answers each ratio from them (PreparedDividers/…/sweep_of_99, per_search), beside the
+// search of each ratio alone over the same sweep (DividerSearch/…/sweep_of_99).
 #include "divider_brute_force.h"
 #include "divider_search.h"
 
