@@ -13,6 +13,10 @@
 //   ./build/bench/divider_bench --benchmark_filter=-BruteForce/E96_two_a_leg/
 //
 // E96 from 100 Ω to 10 kΩ gives the same comparison in seconds.
+//
+// A batch (divider --batch) prepares the dividers once (PreparedDividers/…/prepare) and then
+// answers each ratio from them (PreparedDividers/…/sweep_of_99, per_search), beside the
+// search of each ratio alone over the same sweep (DividerSearch/…/sweep_of_99).
 #include "divider_brute_force.h"
 #include "divider_search.h"
 
@@ -99,6 +103,29 @@ void Sweep(benchmark::State& state, Configuration configuration) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// What a batch does once: the prepared dividers of the set and the total range.
+void Prepare(benchmark::State& state, Configuration configuration) {
+    const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
+    const DividerRequest shape = Request(configuration, "0.5");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PreparedDividers(shape, set));
+}
+
+// And then for each ratio: the sweep answered from the prepared dividers.
+void PreparedSweep(benchmark::State& state, Configuration configuration) {
+    const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
+    std::vector<DividerRequest> requests;
+    for (const std::string& ratio : SweepRatioTexts())
+        requests.push_back(Request(configuration, ratio));
+    const PreparedDividers prepared(requests.front(), set);
+    for (auto _ : state)
+        for (const DividerRequest& request : requests)
+            benchmark::DoNotOptimize(SearchBestDividers(request, prepared));
+    state.counters["per_search"] =
+        benchmark::Counter(static_cast<double>(requests.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BruteForce(benchmark::State& state, Configuration configuration, std::string ratio) {
     const ValueSet set = SeriesValues(configuration.Kind, configuration.Range);
     const DividerRequest request = Request(configuration, ratio);
@@ -117,6 +144,7 @@ int main(int argc, char** argv) {
     const Configuration e192One{Series::E192, {}, 1};
     const Configuration e96Two{Series::E96, {}, 2};
     const Configuration e96TwoSmall{Series::E96, {100 * Ohm, 10'000 * Ohm}, 2};
+    const Configuration e96One{Series::E96, {}, 1};
     const std::string worstOne = FindWorstRatio(e192One, SeriesValues(e192One.Kind, e192One.Range));
     const std::string worstTwo = FindWorstRatio(e96Two, SeriesValues(e96Two.Kind, e96Two.Range));
     const std::string worstSmall =
@@ -143,6 +171,23 @@ int main(int argc, char** argv) {
                                  worstSmall)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    // A batch of ratios: the prepared dividers made once, then each ratio from them, against
+    // the search of each ratio on its own.
+    benchmark::RegisterBenchmark("DividerSearch/E96_one_a_leg/sweep_of_99", Sweep, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_one_a_leg/prepare", Prepare, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_one_a_leg/sweep_of_99", PreparedSweep, e96One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E192_one_a_leg/prepare", Prepare, e192One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E192_one_a_leg/sweep_of_99", PreparedSweep, e192One)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DividerSearch/E96_two_a_leg_100R_to_10k/sweep_of_99", Sweep, e96TwoSmall)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PreparedDividers/E96_two_a_leg_100R_to_10k/sweep_of_99", PreparedSweep,
+                                 e96TwoSmall)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -94,13 +94,23 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
     if (const std::string problem = PairsLimitProblem(command, *values); !problem.empty())
         return Refuse(Cat({"ohmpair-cli: ", problem}));
 
+    // A batch works out the dividers of its set and total range once for all its ratios.
+    std::optional<PreparedDividers> prepared;
+    if (command.Batch) {
+        DividerRequest shape;
+        shape.PartsPerLeg = command.PartsPerLeg;
+        shape.TotalMin = command.TotalMin;
+        shape.TotalMax = command.TotalMax;
+        prepared.emplace(shape, values->Set);
+    }
     // The text that answers one target; found tells whether any divider fits.
     const auto answer = [&](const DividerTarget& target, bool json, std::string& error,
                             bool& found) -> std::optional<std::string> {
         const std::optional<DividerRequest> request = MakeDividerRequest(command, target, *values, error);
         if (!request)
             return std::nullopt;
-        const std::vector<DividerResult> results = SearchBestDividers(*request, values->Set);
+        const std::vector<DividerResult> results =
+            prepared ? SearchBestDividers(*request, *prepared) : SearchBestDividers(*request, values->Set);
         found = !results.empty();
         return json ? DividerJson(command, target, *values, results)
                     : DividerTable(command, target, *values, results);

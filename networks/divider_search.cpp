@@ -1,6 +1,7 @@
 #include "divider_search.h"
 
 #include "double_bits.h"
+#include "table_memory.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,12 @@ namespace ohmpair {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+__extension__ typedef unsigned __int128 Wide;
+
+BigUnsigned FromWide(Wide value) {
+    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
+}
 
 // A leg's double value is within two units in the last place of the exact one, a ratio
 // B / (T + B) within five more; its distance to the double target, itself rounded once, is
@@ -95,17 +102,19 @@ int Parts(const Leg& leg) { return leg.Code == -1 ? 1 : 2; }
 
 bool ExactInDouble(const Leg& leg) { return leg.Code >= -1; }
 
-// The legs by value. Positive doubles order as their bits, so the legs are sorted by the top
-// 30 bits of their distance from the lowest, least significant ten bits first: three stable
-// passes, each through a thousand counters that stay in the cache. Legs whose keys are equal
-// lie within a millionth of a percent of one another; each such run is sorted at the end.
-std::vector<Leg> SortedByValue(std::vector<Leg> legs) {
+// Entries (legs, or dividers by ratio) by their positive Value. Positive doubles order as
+// their bits, so the entries are sorted by the top 30 bits of their distance from the lowest,
+// least significant ten bits first: three stable passes, each through a thousand counters
+// that stay in the cache. Entries whose keys are equal lie within a millionth of a percent of
+// one another; each such run is sorted at the end.
+template <typename Entries> Entries SortedByValue(Entries legs) {
+    using Entry = typename Entries::value_type;
     if (legs.size() < 2)
         return legs;
-    const auto bits = [](const Leg& leg) { return DoubleBits(leg.Value); };
+    const auto bits = [](const Entry& leg) { return DoubleBits(leg.Value); };
     std::uint64_t lowest = bits(legs.front());
     std::uint64_t highest = lowest;
-    for (const Leg& leg : legs) {
+    for (const Entry& leg : legs) {
         lowest = std::min(lowest, bits(leg));
         highest = std::max(highest, bits(leg));
     }
@@ -115,25 +124,25 @@ std::vector<Leg> SortedByValue(std::vector<Leg> legs) {
     unsigned shift = 0;
     while (((highest - lowest) >> shift) >> (digitBits * passes) != 0)
         ++shift;
-    const auto key = [&](const Leg& leg) {
+    const auto key = [&](const Entry& leg) {
         return static_cast<std::uint32_t>((bits(leg) - lowest) >> shift);
     };
     std::vector<std::uint32_t> counts(passes * radix, 0);
-    for (const Leg& leg : legs) {
+    for (const Entry& leg : legs) {
         const std::uint32_t k = key(leg);
         for (unsigned pass = 0; pass < passes; ++pass)
             ++counts[pass * radix + ((k >> (pass * digitBits)) & (radix - 1))];
     }
-    std::vector<Leg> other(legs.size());
+    Entries other(legs.size());
     for (unsigned pass = 0; pass < passes; ++pass) {
         const auto next = counts.begin() + static_cast<std::ptrdiff_t>(pass * radix);
         std::exclusive_scan(next, next + static_cast<std::ptrdiff_t>(radix), next, std::uint32_t{0});
-        for (const Leg& leg : legs)
+        for (const Entry& leg : legs)
             other[next[(key(leg) >> (pass * digitBits)) & (radix - 1)]++] = leg;
         legs.swap(other);
     }
     // Only legs of one key can still be out of order: sort each run of a key where it is.
-    const auto byValue = [](const Leg& x, const Leg& y) { return x.Value < y.Value; };
+    const auto byValue = [](const Entry& x, const Entry& y) { return x.Value < y.Value; };
     for (std::size_t k = 1; k < legs.size(); ++k) {
         if (legs[k].Value >= legs[k - 1].Value)
             continue;
@@ -218,7 +227,27 @@ struct ExactDivider {
     BigUnsigned LegDenominators; // Td Bd
 };
 
+// A leg of one resistor, or two in series, is a whole number of micro-ohms: below 2^53, so
+// exact in double too. Most dividers are of such legs, and integers spare the fractions.
+std::optional<std::uint64_t> WholeValue(const Network& leg) {
+    if (leg.Kind == Topology::Single)
+        return static_cast<std::uint64_t>(leg.Resistors[0]);
+    if (leg.Kind == Topology::Series)
+        return static_cast<std::uint64_t>(leg.Resistors[0]) + static_cast<std::uint64_t>(leg.Resistors[1]);
+    return std::nullopt;
+}
+
 ExactDivider MakeExact(const Network& top, const Network& bottom) {
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    if (wholeTop && wholeBottom) {
+        ExactDivider exact;
+        exact.U = Big(*wholeBottom);
+        exact.W = Big(*wholeTop);
+        exact.Sum = Big(*wholeTop + *wholeBottom);
+        exact.LegDenominators = Big(1);
+        return exact;
+    }
     const Fraction t = ExactNetworkValue(top);
     const Fraction b = ExactNetworkValue(bottom);
     ExactDivider exact;
@@ -229,20 +258,126 @@ ExactDivider MakeExact(const Network& top, const Network& bottom) {
     return exact;
 }
 
-class Search;
+// The leg table a search over the set needs for the total range of the basis.
+std::vector<Leg> LegTableFor(const ValueSet& set, int partsPerLeg, const Basis& basis) {
+    return LegTable(set, partsPerLeg, basis.TotalMaxApprox * (1 + SlackFactor));
+}
+
+bool LimitedCounts(const ValueSet& set) {
+    return std::any_of(set.Counts.begin(), set.Counts.end(), [](int c) { return c != Unlimited; });
+}
+
+// The pieces both legs use together fit the counts.
+bool Fits(const Leg& top, const Leg& bottom, const ValueSet& set) {
+    std::array<std::int32_t, 4> used{top.First, -1, bottom.First, -1};
+    if (KindOf(top) != Topology::Single)
+        used[1] = SecondOf(top);
+    if (KindOf(bottom) != Topology::Single)
+        used[3] = SecondOf(bottom);
+    for (const std::int32_t index : used) {
+        if (index < 0)
+            continue;
+        const int count = set.Counts[static_cast<std::size_t>(index)];
+        if (count != Unlimited && std::count(used.begin(), used.end(), index) > count)
+            return false;
+    }
+    return true;
+}
+
+// A total near an end of the range is admitted or refused exactly; the caller has placed it
+// inside the range's double bounds, widened by their slack.
+bool InTotalRange(const Leg& top, const Leg& bottom, double total, const ValueSet& set, const Basis& basis) {
+    const bool nearLow = basis.TotalMin && total <= basis.TotalMinApprox * (1 + SlackFactor);
+    const bool nearHigh = basis.TotalMax && total >= basis.TotalMaxApprox * (1 - SlackFactor);
+    if (!nearLow && !nearHigh)
+        return true;
+    const ExactDivider exact = MakeExact(LegNetwork(top, set), LegNetwork(bottom, set));
+    const Fraction sum{exact.Sum, exact.LegDenominators};
+    if (nearLow && Compare(sum, *basis.TotalMin) < 0)
+        return false;
+    return !(nearHigh && Compare(sum, *basis.TotalMax) > 0);
+}
+
+// Whether the divider's total lies in the range, where the caller knows nothing of it yet.
+bool TotalAdmitted(const Leg& top, const Leg& bottom, double total, const ValueSet& set, const Basis& basis) {
+    if (total < basis.TotalMinApprox * (1 - SlackFactor) || total > basis.TotalMaxApprox * (1 + SlackFactor))
+        return false;
+    return InTotalRange(top, bottom, total, set, basis);
+}
+
+int PartsOf(const Candidate& c, const std::vector<Leg>& legs) {
+    return Parts(legs[static_cast<std::size_t>(c.Top)]) + Parts(legs[static_cast<std::size_t>(c.Bottom)]);
+}
+
+// Ties of distance: fewer resistors, the smaller total, Rbottom's resistors, Rbottom's kind,
+// Rtop's kind and resistors.
+bool TieLess(const Candidate& a, const Candidate& b, const std::vector<Leg>& legs, const ValueSet& set) {
+    const Leg& at = legs[static_cast<std::size_t>(a.Top)];
+    const Leg& ab = legs[static_cast<std::size_t>(a.Bottom)];
+    const Leg& bt = legs[static_cast<std::size_t>(b.Top)];
+    const Leg& bb = legs[static_cast<std::size_t>(b.Bottom)];
+    const int aParts = Parts(at) + Parts(ab);
+    const int bParts = Parts(bt) + Parts(bb);
+    if (aParts != bParts)
+        return aParts < bParts;
+    const bool exactTotals = ExactInDouble(at) && ExactInDouble(ab) && ExactInDouble(bt) && ExactInDouble(bb);
+    if (a.Total != b.Total &&
+        (exactTotals || std::abs(a.Total - b.Total) > SlackFactor * (a.Total + b.Total))) {
+        return a.Total < b.Total;
+    }
+    const Network aTop = LegNetwork(at, set);
+    const Network aBottom = LegNetwork(ab, set);
+    const Network bTop = LegNetwork(bt, set);
+    const Network bBottom = LegNetwork(bb, set);
+    if (!exactTotals) {
+        const ExactDivider x = MakeExact(aTop, aBottom);
+        const ExactDivider y = MakeExact(bTop, bBottom);
+        const int order = CompareFractions(x.Sum, x.LegDenominators, y.Sum, y.LegDenominators);
+        if (order != 0)
+            return order < 0;
+    }
+    if (aBottom.Resistors != bBottom.Resistors)
+        return aBottom.Resistors < bBottom.Resistors;
+    if (aBottom.Kind != bBottom.Kind)
+        return aBottom.Kind < bBottom.Kind;
+    if (aTop.Kind != bTop.Kind)
+        return aTop.Kind < bTop.Kind;
+    return aTop.Resistors < bTop.Resistors;
+}
+
+// The first `count` entries in their order; less orders every two dividers one way (the ties
+// end in TieLess), so no sort need be stable. Runs of near ties mostly hold two to four
+// dividers, for an insertion sort; a ratio next to 1/2 meets hundreds of exact halves, of
+// which only the first few are listed.
+template <typename Entry, typename Less>
+void SortFirst(std::vector<Entry>& entries, std::size_t count, const Less& less) {
+    constexpr std::size_t Few = 16;
+    if (entries.size() > Few) {
+        const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries.size()));
+        std::partial_sort(entries.begin(), end, entries.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        std::size_t j = i;
+        while (j > 0 && less(entries[i], entries[j - 1]))
+            --j;
+        if (j != i)
+            std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(j),
+                        entries.begin() + static_cast<std::ptrdiff_t>(i),
+                        entries.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
 
 // The candidates in their exact order; only the first `keep` of them are kept.
-void OrderExactly(std::vector<Candidate>& candidates, const Search& search, const ValueSet& set,
+void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& legs, const ValueSet& set,
                   const Basis& basis, std::size_t keep);
 
 class Search {
 public:
-    Search(const DividerRequest& request, const ValueSet& set, const Basis& basis)
-        : set_(set), basis_(basis), top_(request.Top) {
-        const double maxLeg = basis.TotalMaxApprox * (1 + SlackFactor);
-        legs_ = LegTable(set, request.PartsPerLeg, maxLeg);
-        limitedCounts_ =
-            std::any_of(set.Counts.begin(), set.Counts.end(), [](int c) { return c != Unlimited; });
+    // legs: LegTableFor the set and the basis; they outlive the search.
+    Search(const DividerRequest& request, const ValueSet& set, const Basis& basis,
+           const std::vector<Leg>& legs)
+        : set_(set), basis_(basis), top_(request.Top), legs_(legs), limitedCounts_(LimitedCounts(set)) {
         Sweep();
     }
 
@@ -250,8 +385,6 @@ public:
         Prune();
         return std::move(kept_);
     }
-
-    const std::vector<Leg>& Legs() const { return legs_; }
 
 private:
     double V(std::size_t x) const { return legs_[x].Value; }
@@ -330,10 +463,7 @@ private:
         return hits_.size() < top_ || Parts(legs_[bottom]) + 1 <= hitParts_;
     }
 
-    int PartsOf(const Candidate& c) const {
-        return Parts(legs_[static_cast<std::size_t>(c.Top)]) +
-               Parts(legs_[static_cast<std::size_t>(c.Bottom)]);
-    }
+    int PartsOf(const Candidate& c) const { return ohmpair::PartsOf(c, legs_); }
 
     // The ratio falls as the top leg grows, so the tops whose dividers the list can still admit
     // lie between two multiples of the bottom; each side of the walk ends at its bound.
@@ -367,36 +497,12 @@ private:
         topsUpTo_ = r - reach > 0 ? (1 + widen) / (r - reach) - 1 : Infinity;
     }
 
-    // The pieces both legs use together fit the counts.
     bool Fits(const Leg& top, const Leg& bottom) const {
-        if (!limitedCounts_)
-            return true;
-        std::array<std::int32_t, 4> used{top.First, -1, bottom.First, -1};
-        if (KindOf(top) != Topology::Single)
-            used[1] = SecondOf(top);
-        if (KindOf(bottom) != Topology::Single)
-            used[3] = SecondOf(bottom);
-        for (const std::int32_t index : used) {
-            if (index < 0)
-                continue;
-            const int count = set_.Counts[static_cast<std::size_t>(index)];
-            if (count != Unlimited && std::count(used.begin(), used.end(), index) > count)
-                return false;
-        }
-        return true;
+        return !limitedCounts_ || ohmpair::Fits(top, bottom, set_);
     }
 
-    // A total near an end of the range is admitted or refused exactly.
     bool InTotalRange(std::size_t top, std::size_t bottom, double total) const {
-        const bool nearLow = basis_.TotalMin && total <= basis_.TotalMinApprox * (1 + SlackFactor);
-        const bool nearHigh = basis_.TotalMax && total >= basis_.TotalMaxApprox * (1 - SlackFactor);
-        if (!nearLow && !nearHigh)
-            return true;
-        const ExactDivider exact = MakeExact(LegNetwork(legs_[top], set_), LegNetwork(legs_[bottom], set_));
-        const Fraction sum{exact.Sum, exact.LegDenominators};
-        if (nearLow && Compare(sum, *basis_.TotalMin) < 0)
-            return false;
-        return !(nearHigh && Compare(sum, *basis_.TotalMax) > 0);
+        return ohmpair::InTotalRange(legs_[top], legs_[bottom], total, set_, basis_);
     }
 
     bool IsExactHit(const Candidate& c) const {
@@ -405,43 +511,7 @@ private:
         return exact.U * basis_.Ratio.Denominator == basis_.Ratio.Numerator * exact.Sum;
     }
 
-public:
-    // Ties of distance: fewer resistors, the smaller total, Rbottom's resistors, Rbottom's
-    // kind, Rtop's kind and resistors.
-    bool TieLess(const Candidate& a, const Candidate& b) const {
-        const Leg& at = legs_[static_cast<std::size_t>(a.Top)];
-        const Leg& ab = legs_[static_cast<std::size_t>(a.Bottom)];
-        const Leg& bt = legs_[static_cast<std::size_t>(b.Top)];
-        const Leg& bb = legs_[static_cast<std::size_t>(b.Bottom)];
-        const int aParts = PartsOf(a);
-        const int bParts = PartsOf(b);
-        if (aParts != bParts)
-            return aParts < bParts;
-        const bool exactTotals =
-            ExactInDouble(at) && ExactInDouble(ab) && ExactInDouble(bt) && ExactInDouble(bb);
-        if (a.Total != b.Total &&
-            (exactTotals || std::abs(a.Total - b.Total) > SlackFactor * (a.Total + b.Total))) {
-            return a.Total < b.Total;
-        }
-        const Network aTop = LegNetwork(at, set_);
-        const Network aBottom = LegNetwork(ab, set_);
-        const Network bTop = LegNetwork(bt, set_);
-        const Network bBottom = LegNetwork(bb, set_);
-        if (!exactTotals) {
-            const ExactDivider x = MakeExact(aTop, aBottom);
-            const ExactDivider y = MakeExact(bTop, bBottom);
-            const int order = CompareFractions(x.Sum, x.LegDenominators, y.Sum, y.LegDenominators);
-            if (order != 0)
-                return order < 0;
-        }
-        if (aBottom.Resistors != bBottom.Resistors)
-            return aBottom.Resistors < bBottom.Resistors;
-        if (aBottom.Kind != bBottom.Kind)
-            return aBottom.Kind < bBottom.Kind;
-        if (aTop.Kind != bTop.Kind)
-            return aTop.Kind < bTop.Kind;
-        return aTop.Resistors < bTop.Resistors;
-    }
+    bool TieLess(const Candidate& a, const Candidate& b) const { return ohmpair::TieLess(a, b, legs_, set_); }
 
 private:
     void Offer(std::size_t top, std::size_t bottom, double ratio, double total) {
@@ -502,13 +572,13 @@ private:
         // hair from one that hundreds of thousands of dividers meet exactly). Whatever has top_
         // others before it in the exact order can never be listed: keep only the first top_.
         if (kept_.size() > PruneExactlyAbove)
-            OrderExactly(kept_, *this, set_, basis_, top_);
+            OrderExactly(kept_, legs_, set_, basis_, top_);
     }
 
     const ValueSet& set_;
     const Basis& basis_;
     std::size_t top_;
-    std::vector<Leg> legs_;
+    const std::vector<Leg>& legs_;
     bool limitedCounts_ = false;
     double limit_ = Infinity;
     double topsFrom_ = -Infinity; // the walk's bounds for limit_, as multiples of the bottom
@@ -524,7 +594,7 @@ private:
 // The candidates in their exact order: by double distance, then every run of distances too
 // close for doubles to tell apart re-ordered by exact fractions. Runs that start beyond `keep`
 // are left as they are, and cut off.
-void OrderExactly(std::vector<Candidate>& candidates, const Search& search, const ValueSet& set,
+void OrderExactly(std::vector<Candidate>& candidates, const std::vector<Leg>& legs, const ValueSet& set,
                   const Basis& basis, std::size_t keep) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Distance < b.Distance; });
@@ -542,32 +612,80 @@ void OrderExactly(std::vector<Candidate>& candidates, const Search& search, cons
                candidates[end].Distance - candidates[end - 1].Distance <= 2 * widest)
             ++end;
         if (end - begin > 1) {
-            // |u / (w + u) - p / q| = |u q - p (w + u)| / (q (w + u)); q is common to all.
             struct Entry {
                 Candidate Source;
-                BigUnsigned Gap;
-                BigUnsigned Sum;
+                std::uint64_t U = 0; // whole legs: the ratio u / s in integers
+                std::uint64_t S = 0;
+                std::size_t Exact = 0; // else the place of its exact distance
             };
+            // A run of dividers of whole legs (the common run: one ratio met in several decades)
+            // that all lie clearly on one side of r orders by the ratio alone, compared in 128-bit
+            // integers; any other run by exact distances.
+            const auto sideOf = [&](const Candidate& c) {
+                if (c.Hit)
+                    return 0;
+                return c.Ratio - basis.RatioApprox > slack(c)   ? 1
+                       : basis.RatioApprox - c.Ratio > slack(c) ? -1
+                                                                : 0;
+            };
+            const int side = sideOf(candidates[begin]);
+            bool whole = side != 0;
             std::vector<Entry> run;
             run.reserve(end - begin);
             for (std::size_t c = begin; c < end; ++c) {
                 const Candidate& candidate = candidates[c];
-                const ExactDivider exact =
-                    MakeExact(LegNetwork(search.Legs()[static_cast<std::size_t>(candidate.Top)], set),
-                              LegNetwork(search.Legs()[static_cast<std::size_t>(candidate.Bottom)], set));
-                const BigUnsigned left = exact.U * r.Denominator;
-                const BigUnsigned right = r.Numerator * exact.Sum;
-                run.push_back({candidate, left >= right ? left - right : right - left, exact.Sum});
+                const Leg& top = legs[static_cast<std::size_t>(candidate.Top)];
+                const Leg& bottom = legs[static_cast<std::size_t>(candidate.Bottom)];
+                Entry entry{candidate};
+                entry.Exact = c - begin;
+                if (ExactInDouble(top) && ExactInDouble(bottom)) {
+                    entry.U = static_cast<std::uint64_t>(bottom.Value);
+                    entry.S = static_cast<std::uint64_t>(top.Value) + entry.U;
+                } else {
+                    whole = false;
+                }
+                whole = whole && sideOf(candidate) == side;
+                run.push_back(entry);
             }
-            std::stable_sort(run.begin(), run.end(), [&](const Entry& a, const Entry& b) {
+            // Doubles too far apart to be confused settle an order at once.
+            const auto apart = [&](const Entry& a, const Entry& b) {
                 const double gap = std::abs(a.Source.Distance - b.Source.Distance);
-                if (a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source))
-                    return a.Source.Distance < b.Source.Distance;
-                const int order = CompareFractions(a.Gap, a.Sum, b.Gap, b.Sum);
-                if (order != 0)
-                    return order < 0;
-                return search.TieLess(a.Source, b.Source);
-            });
+                return a.Source.Distance != b.Source.Distance && gap > slack(a.Source) + slack(b.Source);
+            };
+            if (whole) {
+                SortFirst(run, keep - begin, [&](const Entry& a, const Entry& b) {
+                    if (apart(a, b))
+                        return a.Source.Distance < b.Source.Distance;
+                    // Above r the smaller ratio is nearer, below it the larger.
+                    const Wide x = static_cast<Wide>(a.U) * b.S;
+                    const Wide y = static_cast<Wide>(b.U) * a.S;
+                    if (x != y)
+                        return side > 0 ? x < y : x > y;
+                    return TieLess(a.Source, b.Source, legs, set);
+                });
+            } else {
+                // |u / (w + u) - p / q| = |u q - p (w + u)| / (q (w + u)); q is common to all.
+                std::vector<std::pair<BigUnsigned, BigUnsigned>> exacts; // the gap and w + u
+                exacts.reserve(run.size());
+                for (const Entry& entry : run) {
+                    const ExactDivider exact =
+                        MakeExact(LegNetwork(legs[static_cast<std::size_t>(entry.Source.Top)], set),
+                                  LegNetwork(legs[static_cast<std::size_t>(entry.Source.Bottom)], set));
+                    const BigUnsigned left = exact.U * r.Denominator;
+                    const BigUnsigned right = r.Numerator * exact.Sum;
+                    exacts.emplace_back(left >= right ? left - right : right - left, exact.Sum);
+                }
+                SortFirst(run, keep - begin, [&](const Entry& a, const Entry& b) {
+                    if (apart(a, b))
+                        return a.Source.Distance < b.Source.Distance;
+                    const auto& [aGap, aSum] = exacts[a.Exact];
+                    const auto& [bGap, bSum] = exacts[b.Exact];
+                    const int order = CompareFractions(aGap, aSum, bGap, bSum);
+                    if (order != 0)
+                        return order < 0;
+                    return TieLess(a.Source, b.Source, legs, set);
+                });
+            }
             for (std::size_t c = begin; c < end; ++c)
                 candidates[c] = run[c - begin].Source;
         }
@@ -587,29 +705,56 @@ struct FigureBasis {
 
 DividerFigures Figures(const Network& top, const Network& bottom, const FigureBasis& basis) {
     const ExactDivider exact = MakeExact(top, bottom);
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    const bool whole = wholeTop && wholeBottom;
     DividerFigures figures;
-    figures.Ratio = NearestDouble({exact.U, exact.Sum});
+    // Of two whole numbers below 2^53, one division of their doubles rounds as NearestDouble.
+    figures.Ratio = whole ? static_cast<double>(*wholeBottom) / static_cast<double>(*wholeTop + *wholeBottom)
+                          : NearestDouble({exact.U, exact.Sum});
 
     // 100 (u / s - p / q) / (p / q) = 100 (u q - p s) / (s p).
-    const Fraction& r = basis.Ratio;
-    const BigUnsigned left = exact.U * r.Denominator;
-    const BigUnsigned right = r.Numerator * exact.Sum;
-    const bool below = left < right;
-    const BigUnsigned gap = below ? right - left : left - right;
-    const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
-    figures.ErrorPercent = below ? -error : error;
-
     // With t = n / d: low = u (d - n) / (w (d + n) + u (d - n)), high the other way round.
+    const Fraction& r = basis.Ratio;
     const Fraction& t = basis.Tolerance;
-    const BigUnsigned minus = t.Denominator - t.Numerator;
-    const BigUnsigned plus = t.Denominator + t.Numerator;
-    const Fraction low{exact.U * minus, exact.W * plus + exact.U * minus};
-    const Fraction high{exact.U * plus, exact.W * minus + exact.U * plus};
+    Fraction low;
+    Fraction high;
+    // Whole legs (below 2^53) and a ratio and a tolerance of 64-bit terms keep every product
+    // below 2^125: the same fractions in 128-bit integers.
+    if (whole && r.Denominator.BitLength() <= 64 && t.Denominator.BitLength() <= 64) {
+        const Wide u = *wholeBottom;
+        const Wide w = *wholeTop;
+        const Wide p = r.Numerator.Low64(); // p < q
+        const Wide q = r.Denominator.Low64();
+        const Wide left = u * q;
+        const Wide right = p * (u + w);
+        const bool below = left < right;
+        const Wide gap = below ? right - left : left - right;
+        const double error = NearestDouble({FromWide(gap * 100), FromWide((u + w) * p)});
+        figures.ErrorPercent = below ? -error : error;
+        const Wide minus = t.Denominator.Low64() - t.Numerator.Low64(); // n <= d
+        const Wide plus = static_cast<Wide>(t.Denominator.Low64()) + t.Numerator.Low64();
+        low = {FromWide(u * minus), FromWide(w * plus + u * minus)};
+        high = {FromWide(u * plus), FromWide(w * minus + u * plus)};
+    } else {
+        const BigUnsigned left = exact.U * r.Denominator;
+        const BigUnsigned right = r.Numerator * exact.Sum;
+        const bool below = left < right;
+        const BigUnsigned gap = below ? right - left : left - right;
+        const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
+        figures.ErrorPercent = below ? -error : error;
+        const BigUnsigned minus = t.Denominator - t.Numerator;
+        const BigUnsigned plus = t.Denominator + t.Numerator;
+        low = {exact.U * minus, exact.W * plus + exact.U * minus};
+        high = {exact.U * plus, exact.W * minus + exact.U * plus};
+    }
     figures.WorstLow = NearestDouble(low);
     figures.WorstHigh = NearestDouble(high);
 
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
-    figures.Total = NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
+    figures.Total = whole
+                        ? static_cast<double>(*wholeTop + *wholeBottom) / static_cast<double>(MicroOhmsPerOhm)
+                        : NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
 
     const auto times = [](const Fraction& a, const Fraction& b) {
         return NearestDouble({a.Numerator * b.Numerator, a.Denominator * b.Denominator});
@@ -698,6 +843,209 @@ bool RatioFits(const Fraction& ratio) {
            ratio.Denominator.BitLength() <= 800 && Compare(ratio, smallest) >= 0;
 }
 
+// A total range and a leg shape the search can take over the set: the checks that do not
+// depend on the ratio.
+bool ShapeFits(const DividerRequest& request, const ValueSet& set) {
+    const bool totalsFit =
+        !request.TotalMin.Negative && FitsDigits(request.TotalMin) &&
+        (!request.TotalMax || (!request.TotalMax->Negative && FitsDigits(*request.TotalMax)));
+    const bool partsFit =
+        request.PartsPerLeg == 1 || (request.PartsPerLeg == 2 && set.Values.size() <= MaxValuesForPairs);
+    return !set.Values.empty() && totalsFit && partsFit;
+}
+
+// Whether the search answers the request at all (the header lists what it refuses).
+bool Answerable(const DividerRequest& request, const ValueSet& set) {
+    const double toleranceApprox = NearestDouble(request.Tolerance);
+    const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
+                               (IsZero(request.Tolerance) || Magnitude(request.Tolerance) >= -100) &&
+                               FitsDigits(request.Tolerance);
+    const bool suppliesFit = SensibleQuantity(request.Vin) && SensibleQuantity(request.Vref) &&
+                             SensibleQuantity(request.MaxCurrent) && !(request.Vin && request.Vref) &&
+                             !(request.MaxCurrent && !request.Vin);
+    return ShapeFits(request, set) && RatioFits(request.Ratio) && toleranceFits && suppliesFit &&
+           request.Top != 0;
+}
+
+// The search ratio, held inside the margin where no divider can reach.
+void SetRatio(Basis& basis, const Fraction& ratio) {
+    const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
+    const Fraction high{low.Denominator - low.Numerator, low.Denominator};
+    basis.Ratio = ratio;
+    if (Compare(basis.Ratio, low) < 0)
+        basis.Ratio = low;
+    else if (Compare(basis.Ratio, high) > 0)
+        basis.Ratio = high;
+    basis.RatioApprox = NearestDouble(basis.Ratio);
+}
+
+// The search's fixed inputs for the request; nothing when no total can fit.
+std::optional<Basis> MakeBasis(const DividerRequest& request) {
+    Basis basis;
+    if (!TotalRange(request, basis))
+        return std::nullopt;
+    SetRatio(basis, request.Ratio);
+    return basis;
+}
+
+// The first Top candidates, in their exact order already, with their figures.
+std::vector<DividerResult> ResultsOf(const std::vector<Candidate>& candidates, const std::vector<Leg>& legs,
+                                     const ValueSet& set, const DividerRequest& request) {
+    std::vector<DividerResult> results;
+    FigureBasis figureBasis;
+    figureBasis.Ratio = request.Ratio;
+    figureBasis.Tolerance = DecimalFraction(request.Tolerance, 0);
+    if (request.Vin)
+        figureBasis.Vin = DecimalFraction(*request.Vin, 0);
+    if (request.Vref)
+        figureBasis.Vref = DecimalFraction(*request.Vref, 0);
+    results.reserve(std::min(candidates.size(), request.Top));
+    for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
+        DividerResult result;
+        result.Top = LegNetwork(legs[static_cast<std::size_t>(candidates[c].Top)], set);
+        result.Bottom = LegNetwork(legs[static_cast<std::size_t>(candidates[c].Bottom)], set);
+        result.Figures = Figures(result.Top, result.Bottom, figureBasis);
+        results.push_back(result);
+    }
+    return results;
+}
+
+// A divider of one resistor a leg, placed by its ratio B / (T + B) in double.
+struct RatioEntry {
+    double Value;
+    std::int32_t Top; // indices in the leg table
+    std::int32_t Bottom;
+};
+
+// Beyond this many dividers (32 MiB of entries, met only by wide sets without a total limit) a
+// batch searches each ratio by the sweep instead.
+constexpr std::size_t MostDividersByRatio = std::size_t{1} << 21;
+
+// The dividers by ratio, and where each stretch of ratios [k / Buckets, (k + 1) / Buckets)
+// begins among them: a look-up narrows the binary search to a few entries, where a search of
+// the whole table would miss the cache at nearly every step.
+struct RatioTable {
+    static constexpr std::size_t Buckets = std::size_t{1} << 16;
+    TableVector<RatioEntry> Entries;
+    std::vector<std::uint32_t> Starts; // Buckets + 1 of them
+
+    // The first entry whose ratio is not below r, for 0 < r < 1.
+    std::size_t LowerBound(double r) const {
+        const std::size_t bucket = std::min(static_cast<std::size_t>(r * Buckets), Buckets - 1);
+        const auto begin = Entries.begin() + Starts[bucket];
+        const auto end = Entries.begin() + Starts[bucket + 1];
+        const auto place = std::lower_bound(
+            begin, end, r, [](const RatioEntry& entry, double value) { return entry.Value < value; });
+        return static_cast<std::size_t>(place - Entries.begin());
+    }
+};
+
+// Every divider of two single legs whose total lies in the range of the basis and whose
+// pieces fit the counts, by ratio; nothing when there are more than MostDividersByRatio.
+std::optional<RatioTable> DividersByRatio(const std::vector<Leg>& legs, const ValueSet& set,
+                                          const Basis& basis) {
+    const double lowTotal = basis.TotalMinApprox * (1 - SlackFactor);
+    const double highTotal = basis.TotalMaxApprox * (1 + SlackFactor);
+    // The tops each bottom allows form one stretch of the table; counted before any is made.
+    const auto stretch = [&](const Leg& bottom) {
+        const auto byValue = [](const Leg& leg, double value) { return leg.Value < value; };
+        const auto begin = std::lower_bound(legs.begin(), legs.end(), lowTotal - bottom.Value, byValue);
+        const auto end =
+            highTotal == Infinity
+                ? legs.end()
+                : std::upper_bound(begin, legs.end(), highTotal - bottom.Value,
+                                   [](double value, const Leg& leg) { return value < leg.Value; });
+        return std::pair{static_cast<std::size_t>(begin - legs.begin()),
+                         static_cast<std::size_t>(std::max(begin, end) - legs.begin())};
+    };
+    std::size_t count = 0;
+    for (const Leg& bottom : legs) {
+        const auto [begin, end] = stretch(bottom);
+        count += end - begin;
+        if (count > MostDividersByRatio)
+            return std::nullopt;
+    }
+    const bool limited = LimitedCounts(set);
+    TableVector<RatioEntry> entries;
+    entries.reserve(count);
+    for (std::size_t b = 0; b < legs.size(); ++b) {
+        const auto [begin, end] = stretch(legs[b]);
+        for (std::size_t t = begin; t < end; ++t) {
+            const double total = legs[t].Value + legs[b].Value;
+            if ((limited && !Fits(legs[t], legs[b], set)) ||
+                !TotalAdmitted(legs[t], legs[b], total, set, basis))
+                continue;
+            entries.push_back(
+                {legs[b].Value / total, static_cast<std::int32_t>(t), static_cast<std::int32_t>(b)});
+        }
+    }
+    RatioTable table;
+    table.Entries = SortedByValue(std::move(entries));
+    table.Starts.resize(RatioTable::Buckets + 1);
+    std::size_t at = 0;
+    for (std::size_t bucket = 0; bucket <= RatioTable::Buckets; ++bucket) {
+        // k / 2^16 is exact in double.
+        const double from = static_cast<double>(bucket) / static_cast<double>(RatioTable::Buckets);
+        while (at < table.Entries.size() && table.Entries[at].Value < from)
+            ++at;
+        table.Starts[bucket] = static_cast<std::uint32_t>(at);
+    }
+    return table;
+}
+
+// The dividers of the table that can be among the first `top` for the ratio of the basis: a
+// walk outward from the ratio, the nearer side first, each side ending at its first divider
+// whose lowest possible distance exceeds the highest possible distance of the list's last
+// place. checkTotals: the basis narrows the table's total range (a current bound), so each
+// divider's total is checked again.
+std::vector<Candidate> NearestByRatio(const RatioTable& ratios, const std::vector<Leg>& legs,
+                                      const ValueSet& set, const Basis& basis, std::size_t top,
+                                      bool checkTotals) {
+    const double r = basis.RatioApprox;
+    const TableVector<RatioEntry>& table = ratios.Entries;
+    std::size_t up = ratios.LowerBound(r); // the next above, then
+    std::size_t down = up;                 // the next below is down - 1
+    bool upOpen = up < table.size();
+    bool downOpen = down > 0;
+    std::vector<Candidate> kept;
+    std::priority_queue<double> uppers; // the `top` smallest upper bounds of distance
+    double limit = Infinity;
+    while (upOpen || downOpen) {
+        const bool takeUp = upOpen && (!downOpen || table[up].Value - r <= r - table[down - 1].Value);
+        const std::size_t at = takeUp ? up : down - 1;
+        const RatioEntry& entry = table[at];
+        const double distance = std::abs(entry.Value - r);
+        const double slack = SlackFactor * (entry.Value + r);
+        // Along each side the lowest possible distance only grows: the side is done.
+        if (distance - slack > limit) {
+            (takeUp ? upOpen : downOpen) = false;
+            continue;
+        }
+        if (takeUp)
+            upOpen = ++up < table.size();
+        else
+            downOpen = --down > 0;
+        const Leg& topLeg = legs[static_cast<std::size_t>(entry.Top)];
+        const Leg& bottomLeg = legs[static_cast<std::size_t>(entry.Bottom)];
+        const double total = topLeg.Value + bottomLeg.Value;
+        if (checkTotals && !TotalAdmitted(topLeg, bottomLeg, total, set, basis))
+            continue;
+        Candidate candidate;
+        candidate.Distance = distance;
+        candidate.Ratio = entry.Value;
+        candidate.Total = total;
+        candidate.Top = entry.Top;
+        candidate.Bottom = entry.Bottom;
+        kept.push_back(candidate);
+        uppers.push(distance + slack);
+        if (uppers.size() > top)
+            uppers.pop();
+        if (uppers.size() == top)
+            limit = uppers.top();
+    }
+    return kept;
+}
+
 } // namespace
 
 RatioReading DividerRatio(const ExactDecimal& part, const ExactDecimal& whole) {
@@ -740,60 +1088,86 @@ RatioReading DividerRatio(const ExactDecimal& part, const ExactDecimal& whole) {
 }
 
 Fraction ExactDividerRatio(const Network& top, const Network& bottom) {
+    const std::optional<std::uint64_t> wholeTop = WholeValue(top);
+    const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
+    if (wholeTop && wholeBottom) {
+        const std::uint64_t sum = *wholeTop + *wholeBottom;
+        const std::uint64_t divisor = std::gcd(*wholeBottom, sum);
+        return {Big(*wholeBottom / divisor), Big(sum / divisor)};
+    }
     const ExactDivider exact = MakeExact(top, bottom);
     return Lowest({exact.U, exact.Sum});
 }
 
 std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const ValueSet& set) {
-    std::vector<DividerResult> results;
-    const double toleranceApprox = NearestDouble(request.Tolerance);
-    const bool toleranceFits = !request.Tolerance.Negative && toleranceApprox < 1 &&
-                               (IsZero(request.Tolerance) || Magnitude(request.Tolerance) >= -100) &&
-                               FitsDigits(request.Tolerance);
-    const bool totalsFit =
-        !request.TotalMin.Negative && FitsDigits(request.TotalMin) &&
-        (!request.TotalMax || (!request.TotalMax->Negative && FitsDigits(*request.TotalMax)));
-    const bool suppliesFit = SensibleQuantity(request.Vin) && SensibleQuantity(request.Vref) &&
-                             SensibleQuantity(request.MaxCurrent) && !(request.Vin && request.Vref) &&
-                             !(request.MaxCurrent && !request.Vin);
-    const bool partsFit =
-        request.PartsPerLeg == 1 || (request.PartsPerLeg == 2 && set.Values.size() <= MaxValuesForPairs);
-    if (set.Values.empty() || !RatioFits(request.Ratio) || !toleranceFits || !totalsFit || !suppliesFit ||
-        !partsFit || request.Top == 0)
-        return results;
-
-    Basis basis;
-    if (!TotalRange(request, basis))
-        return results;
-    // The search ratio, held inside the margin where no divider can reach.
-    const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
-    const Fraction high{low.Denominator - low.Numerator, low.Denominator};
-    basis.Ratio = request.Ratio;
-    if (Compare(basis.Ratio, low) < 0)
-        basis.Ratio = low;
-    else if (Compare(basis.Ratio, high) > 0)
-        basis.Ratio = high;
-    basis.RatioApprox = NearestDouble(basis.Ratio);
-
-    Search search(request, set, basis);
+    if (!Answerable(request, set))
+        return {};
+    const std::optional<Basis> basis = MakeBasis(request);
+    if (!basis)
+        return {};
+    const std::vector<Leg> legs = LegTableFor(set, request.PartsPerLeg, *basis);
+    Search search(request, set, *basis, legs);
     std::vector<Candidate> candidates = search.Take();
-    OrderExactly(candidates, search, set, basis, request.Top);
+    OrderExactly(candidates, legs, set, *basis, request.Top);
+    return ResultsOf(candidates, legs, set, request);
+}
 
-    FigureBasis figureBasis;
-    figureBasis.Ratio = request.Ratio;
-    figureBasis.Tolerance = DecimalFraction(request.Tolerance, 0);
-    if (request.Vin)
-        figureBasis.Vin = DecimalFraction(*request.Vin, 0);
-    if (request.Vref)
-        figureBasis.Vref = DecimalFraction(*request.Vref, 0);
-    for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
-        DividerResult result;
-        result.Top = LegNetwork(search.Legs()[static_cast<std::size_t>(candidates[c].Top)], set);
-        result.Bottom = LegNetwork(search.Legs()[static_cast<std::size_t>(candidates[c].Bottom)], set);
-        result.Figures = Figures(result.Top, result.Bottom, figureBasis);
-        results.push_back(result);
+struct PreparedDividers::Data {
+    ValueSet Set;
+    int PartsPerLeg = 1;
+    ExactDecimal TotalMin;
+    std::optional<ExactDecimal> TotalMax;
+    std::vector<Leg> Legs;
+    std::optional<Basis> Range;        // the total range without a current bound
+    std::optional<RatioTable> ByRatio; // one resistor a leg, unless too many
+};
+
+PreparedDividers::PreparedDividers(const DividerRequest& shape, const ValueSet& set) {
+    auto data = std::make_shared<Data>();
+    data->Set = set;
+    data->PartsPerLeg = shape.PartsPerLeg;
+    data->TotalMin = shape.TotalMin;
+    data->TotalMax = shape.TotalMax;
+    // The range without a current bound, which each request may narrow with its own supply.
+    DividerRequest range;
+    range.PartsPerLeg = shape.PartsPerLeg;
+    range.TotalMin = shape.TotalMin;
+    range.TotalMax = shape.TotalMax;
+    Basis basis;
+    if (ShapeFits(range, set) && TotalRange(range, basis)) {
+        data->Legs = LegTableFor(data->Set, shape.PartsPerLeg, basis);
+        if (shape.PartsPerLeg == 1)
+            data->ByRatio = DividersByRatio(data->Legs, data->Set, basis);
+        data->Range = basis;
     }
-    return results;
+    data_ = std::move(data);
+}
+
+std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const PreparedDividers& table) {
+    const PreparedDividers::Data& data = *table.data_;
+    if (request.PartsPerLeg != data.PartsPerLeg || request.TotalMin != data.TotalMin ||
+        request.TotalMax != data.TotalMax)
+        return SearchBestDividers(request, data.Set);
+    if (!Answerable(request, data.Set))
+        return {};
+    // Only a current bound makes the range of a request other than the table's.
+    std::optional<Basis> basis = data.Range;
+    if (request.MaxCurrent)
+        basis = MakeBasis(request);
+    else if (basis)
+        SetRatio(*basis, request.Ratio);
+    if (!basis)
+        return {};
+    std::vector<Candidate> candidates;
+    if (data.ByRatio) {
+        candidates = NearestByRatio(*data.ByRatio, data.Legs, data.Set, *basis, request.Top,
+                                    request.MaxCurrent.has_value());
+    } else {
+        Search search(request, data.Set, *basis, data.Legs);
+        candidates = search.Take();
+    }
+    OrderExactly(candidates, data.Legs, data.Set, *basis, request.Top);
+    return ResultsOf(candidates, data.Legs, data.Set, request);
 }
 
 } // namespace ohmpair

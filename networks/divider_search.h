@@ -26,6 +26,7 @@
 #include "value_set.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -106,5 +107,28 @@ Fraction ExactDividerRatio(const Network& top, const Network& bottom);
 // is not positive, MaxCurrent comes without Vin or Vin with Vref, a voltage or the current lies outside
 // 10^-100 to 10^100, or a value has more than MaxSignificantDigits digits.
 std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const ValueSet& set);
+
+// What a batch of ratios over one value set, one leg shape and one total range shares, made
+// once: the leg table, and for one resistor a leg every divider the range admits sorted by
+// its ratio (a few hundred thousand for a series over the default range). A ratio is then a
+// binary search and a walk outward that ends where no divider can still enter the list,
+// followed by the same exact ordering as the search's. Copies share one table.
+class PreparedDividers {
+public:
+    // For requests with shape's PartsPerLeg, TotalMin and TotalMax over a copy of set.
+    PreparedDividers(const DividerRequest& shape, const ValueSet& set);
+
+    struct Data;
+
+private:
+    std::shared_ptr<const Data> data_;
+    friend std::vector<DividerResult> SearchBestDividers(const DividerRequest& request,
+                                                         const PreparedDividers& table);
+};
+
+// The same dividers, in the same order and with the same figures, as SearchBestDividers over
+// the table's set. A request of another leg shape or total range is searched directly; one
+// with a current bound narrows the table's range for itself.
+std::vector<DividerResult> SearchBestDividers(const DividerRequest& request, const PreparedDividers& table);
 
 } // namespace ohmpair

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 namespace ohmpair {
@@ -474,6 +476,19 @@ double NearestDouble(const Fraction& value) {
 }
 
 std::string FractionText(const Fraction& value) {
+    // Most fractions written (ratios of resistors, typed ratios) have 64-bit terms.
+    if (value.Numerator.BitLength() <= 64 && value.Denominator.BitLength() <= 64) {
+        const std::uint64_t numerator = value.Numerator.Low64();
+        const std::uint64_t denominator = value.Denominator.Low64();
+        const std::uint64_t divisor = std::gcd(numerator, denominator);
+        char text[44]; // two 20-digit numbers and the slash
+        char* end = std::to_chars(text, text + 20, numerator / divisor).ptr;
+        if (denominator != divisor) {
+            *end++ = '/';
+            end = std::to_chars(end, end + 20, denominator / divisor).ptr;
+        }
+        return std::string(text, end);
+    }
     if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128) {
         const Wide numerator = ToWide(value.Numerator);
         const Wide denominator = ToWide(value.Denominator);

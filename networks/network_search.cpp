@@ -1120,6 +1120,20 @@ void CollectSensitivities(const ShapePart& part, const Network& network, const S
 // s_i = (R_i / V) dV/dR_i for every resistor, 0 for unused places; v is the value in
 // micro-ohms.
 std::array<double, 4> Sensitivities(const Network& network, double v) {
+    // One resistor or two, the networks most lists hold, without the walk: what it works out
+    // for them, 1 for a single resistor, a / V in series and V / a in parallel.
+    const auto a = static_cast<double>(network.Resistors[0]);
+    const auto b = static_cast<double>(network.Resistors[1]);
+    switch (network.Kind) {
+    case Topology::Single:
+        return {1, 0, 0, 0};
+    case Topology::Series:
+        return {a / v, b / v, 0, 0};
+    case Topology::Parallel:
+        return {v / a, v / b, 0, 0};
+    default:
+        break;
+    }
     const ShapePart& root = ShapeOf(network.Kind).Tree;
     std::array<double, 4> s{};
     Factors numerator;
@@ -1140,7 +1154,11 @@ NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
     const BigUnsigned valueDenominator = value.Denominator * perOhm; // to ohms
     NetworkFigures figures;
-    figures.Value = NearestDouble({value.Numerator, valueDenominator});
+    // A whole number of micro-ohms below 2^53 over 10^6: one division of doubles rounds alike.
+    const bool whole = value.Denominator == BigUnsigned(1) && value.Numerator.BitLength() <= 53;
+    figures.Value = whole
+                        ? static_cast<double>(value.Numerator.Low64()) / static_cast<double>(MicroOhmsPerOhm)
+                        : NearestDouble({value.Numerator, valueDenominator});
 
     // 100 (V - T) / T with T = p / q in ohms: 100 (N q - p D) / (D p).
     const Fraction& target = basis.Target;
@@ -1179,7 +1197,26 @@ NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
 
 int PartCount(Topology topology) { return ShapeOf(topology).Parts; }
 
-Fraction ExactNetworkValue(const Network& network) { return ExactValue(ShapeOf(network.Kind).Tree, network); }
+Fraction ExactNetworkValue(const Network& network) {
+    // One resistor or two, the networks most lists hold, without the walk over the shape: the
+    // very fractions ExactValue makes of them.
+    const auto a = static_cast<std::uint64_t>(network.Resistors[0]);
+    const auto b = static_cast<std::uint64_t>(network.Resistors[1]);
+    switch (network.Kind) {
+    case Topology::Single:
+        return {BigUnsigned(a), BigUnsigned(1)};
+    case Topology::Series:
+        return {BigUnsigned(a + b), BigUnsigned(1)};
+    case Topology::Parallel: {
+        __extension__ typedef unsigned __int128 Wide;
+        const Wide product = static_cast<Wide>(a) * b;
+        return {BigUnsigned(static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)),
+                BigUnsigned(a + b)};
+    }
+    default:
+        return ExactValue(ShapeOf(network.Kind).Tree, network);
+    }
+}
 
 std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, const ValueSet& set) {
     std::vector<NetworkResult> results;
@@ -1206,6 +1243,7 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     basis.Target = DecimalFraction(request.Target, 0);
     basis.Tolerance = DecimalFraction(request.Tolerance, 0);
     basis.ToleranceApprox = NearestDouble(basis.Tolerance);
+    results.reserve(std::min(candidates.size(), request.Top));
     for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
         NetworkResult result;
         result.Net = ToNetwork(candidates[c], set);

@@ -64,6 +64,15 @@ std::string ResistorText(MicroOhms value) {
 }
 
 std::string NetworkText(const Network& network) {
+    // One resistor or two without the walk over the shape: a batch writes many of these.
+    if (network.Kind == Topology::Single)
+        return ResistorText(network.Resistors[0]);
+    if (network.Kind == Topology::Series || network.Kind == Topology::Parallel) {
+        std::string text = ResistorText(network.Resistors[0]);
+        text += network.Kind == Topology::Series ? std::string_view(" + ") : Parallel;
+        text += ResistorText(network.Resistors[1]);
+        return text;
+    }
     std::string text;
     WriteMember(ShapeOf(network.Kind).Tree, network, text);
     return text;

@@ -1,5 +1,6 @@
 #include "shortest_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,12 +44,57 @@ std::size_t WriteWholeNumber(double value, char* buffer) {
     return static_cast<std::size_t>(out - buffer);
 }
 
+// A value that is a whole number of millionths below 10^9 (a resistance of whole micro-ohms
+// in ohms, a total, a tolerance): m / 10^6 with m below 10^15 reads back as the value, and the
+// decimals of 10^-6 are so much further apart than the doubles there that no other decimal of
+// six places does; m without its trailing zeros is therefore the shortest form, and the one
+// to_chars writes. Laid out fixed, as to_chars does wherever that is not longer than the
+// exponent form; nothing (0) where it is, for to_chars to write.
+std::size_t WriteMillionths(double value, char* buffer) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-6 && magnitude < 1e9))
+        return 0;
+    const double scaled = std::nearbyint(magnitude * 1e6);
+    if (scaled / 1e6 != magnitude)
+        return 0;
+    auto millionths = static_cast<std::uint64_t>(scaled);
+    int places = 6;
+    while (places > 0 && millionths % 10 == 0) {
+        millionths /= 10;
+        --places;
+    }
+    char digits[20];
+    const auto count =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, millionths).ptr - digits);
+    // d.ddd x 10^exponent; below 1 the fixed form 0.000ddd is longer than d.ddde-0X from 10^-5
+    // on, and from 10^-4 on for a single digit.
+    const int exponent = count - places - 1;
+    if (exponent <= -5 || (exponent == -4 && count == 1))
+        return 0;
+    char* out = buffer;
+    if (value < 0)
+        *out++ = '-';
+    if (count > places) {
+        out = std::copy(digits, digits + (count - places), out);
+        *out++ = '.';
+        out = std::copy(digits + (count - places), digits + count, out);
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, places - count, '0');
+        out = std::copy(digits, digits + count, out);
+    }
+    return static_cast<std::size_t>(out - buffer);
+}
+
 } // namespace
 
 std::size_t WriteShortestText(double value, char* buffer) {
     const double magnitude = std::fabs(value);
     if (magnitude >= 1 && magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude))
         return WriteWholeNumber(value, buffer);
+    if (const std::size_t length = WriteMillionths(value, buffer); length > 0)
+        return length;
     // 24 characters hold the longest shortest form ("-2.2250738585072014e-308").
     const auto result = std::to_chars(buffer, buffer + ShortestTextSize, value);
     return static_cast<std::size_t>(result.ptr - buffer);

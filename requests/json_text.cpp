@@ -2,12 +2,23 @@
 
 #include "shortest_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ohmpair::requests {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     constexpr char hex[] = "0123456789abcdef";
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    // Names, networks and numbers as text need no escape: written in one piece.
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + 2);
+        out[at] = '"';
+        text.copy(out.data() + at + 1, text.size());
+        out.back() = '"';
+        return;
+    }
     out += '"';
     // Runs of bytes that need no escape are copied whole.
     std::size_t run = 0;

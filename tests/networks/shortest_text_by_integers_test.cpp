@@ -173,5 +173,42 @@ TEST(ShortestText, writes_whole_numbers_as_to_chars_does) {
     }
 }
 
+// ShortestText writes whole numbers of millionths below 10^9 (4.99, 0.01, 12.3456) by a path
+// of its own too; it must write what to_chars writes, fixed or in exponent form (0.0001 but
+// 1e-05, 1.5e-05), and leave every other value to to_chars.
+TEST(ShortestText, writes_millionths_as_to_chars_does) {
+    std::vector<double> values = {
+        0.5,   0.01,    0.001, 0.0001, 0.00015,          0.00001,          1e-5,      1.5e-5, 1e-6, 4.99,
+        49.9,  0.499,   12.3,  0.1234, 999999999.999999, 123456789.123456, 1e9 - 0.5, 0.3,    0.7,  2.675,
+        1.005, 0.000123};
+    std::mt19937_64 random(6);
+    std::uniform_int_distribution<std::int64_t> millionths(1, 999'999'999'999'999);
+    std::uniform_int_distribution<std::int64_t> few(1, 9999);
+    std::uniform_int_distribution<int> places(0, 12);
+    for (int i = 0; i < 20'000; ++i) {
+        values.push_back(static_cast<double>(millionths(random)) / 1e6);
+        values.push_back(static_cast<double>(few(random)) / std::pow(10.0, places(random)));
+        values.push_back(static_cast<double>(few(random)) / 997.0);
+    }
+    for (const double magnitude : std::vector<double>(values)) {
+        values.push_back(-magnitude);
+        AddWithNeighbours(values, magnitude);
+    }
+    int differences = 0;
+    for (const double value : values) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        const std::string expected(buffer, end);
+        const std::string actual = ShortestText(value);
+        if (actual != expected) {
+            ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
+                          << ", ShortestText " << actual;
+            if (++differences == 10) {
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace ohmpair
