@@ -156,9 +156,10 @@ void FormulaTab::UpdateConstantFields() {
     std::vector<std::pair<qsizetype, QString>> wanted;
     for (const std::string& name : requests::FormulaConstantNames(formula.toStdString()))
         wanted.emplace_back(FirstUse(formula, ToQString(name)), ToQString(name));
-    // A resistor given a value (a preset's load) stays fixed while the formula names it.
+    // A resistor once given a value (a preset's load) keeps its field while the formula names
+    // it; emptied, it is searched again.
     for (const auto& [name, text] : held_)
-        if (IsResistorName(name.toStdString()) && !text.trimmed().isEmpty())
+        if (IsResistorName(name.toStdString()))
             if (const qsizetype at = FirstUse(formula, name); at >= 0)
                 wanted.emplace_back(at, name);
     std::sort(wanted.begin(), wanted.end());
@@ -168,15 +169,24 @@ void FormulaTab::UpdateConstantFields() {
     if (names == ConstantNames())
         return;
 
-    while (constantsForm_->rowCount() > 0)
-        constantsForm_->removeRow(0);
+    // Taken out now, deleted once the event that led here is handled: it may come from one of them.
+    while (constantsForm_->rowCount() > 0) {
+        const QFormLayout::TakeRowResult row = constantsForm_->takeRow(0);
+        for (QLayoutItem* item : {row.labelItem, row.fieldItem}) {
+            if (item != nullptr && item->widget() != nullptr) {
+                item->widget()->hide();
+                item->widget()->deleteLater();
+            }
+            delete item;
+        }
+    }
     constantFields_.clear();
     for (const QString& name : names) {
         const bool resistor = IsResistorName(name.toStdString());
-        auto* field =
-            new ValueField(resistor ? QStringLiteral("Fixed resistor %1").arg(name)
-                                    : QStringLiteral("Constant %1").arg(name),
-                           resistor ? QStringLiteral("fixed, e.g. 10k") : QStringLiteral("e.g. 1.25, 50u"));
+        auto* field = new ValueField(resistor ? QStringLiteral("Fixed resistor %1").arg(name)
+                                              : QStringLiteral("Constant %1").arg(name),
+                                     resistor ? QStringLiteral("fixed, e.g. 10k; empty: searched")
+                                              : QStringLiteral("e.g. 1.25, 50u"));
         field->SetText(held_[name]);
         connect(field, &ValueField::TextEdited, this, [this, field, name] {
             held_[name] = field->Text();

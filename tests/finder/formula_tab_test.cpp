@@ -14,6 +14,7 @@
 #include "value_options.h"
 #include "value_set_chooser.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -162,6 +163,62 @@ private slots:
                  qPrintable(tab.Summary()->text()));
         QVERIFY(tab.Formula()->Problem().isEmpty());
         QCOMPARE(session.window->Status(), QStringLiteral("10 best assignments, best first"));
+    }
+
+    void copy_and_csv_give_the_assignments() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        FormulaTab& tab = OpenFormula(session);
+        tab.Presets()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab.Presets(), Qt::Key_Down);
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(!tab.Results().empty());
+        const FormulaResult& first = tab.Results().front();
+        const QString rf = QString::fromStdString(ResistorText(first.Values[0]));
+        const QString rg = QString::fromStdString(ResistorText(first.Values[1]));
+
+        tab.Table()->setFocus(Qt::TabFocusReason);
+        QTest::keySequence(session.window.get(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Rf %1, Rg %2: 11.0000 (exact)").arg(rf, rg));
+
+        const QString csv = session.Path(QStringLiteral("assignments.csv"));
+        QVERIFY(session.window->WriteCsv(csv));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0],
+                 QStringLiteral("rank,Rf_ohm,Rg_ohm,value,error,error_percent,worst_low,worst_high"));
+        QVERIFY2(
+            lines[1].startsWith(
+                QStringLiteral("1,%1,%2,11,0,0,").arg(OhmsOf(first.Values[0])).arg(OhmsOf(first.Values[1]))),
+            qPrintable(lines[1]));
+    }
+
+    void an_emptied_fixed_resistor_is_searched_again() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        FormulaTab& tab = OpenFormula(session);
+        tab.Presets()->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(tab.Presets(), Qt::Key_Down);
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Rb"));
+        QCOMPARE(tab.Model().columnCount(), 2 + 5);
+        ValueField* load = tab.Constant(QStringLiteral("RL"));
+        QVERIFY(load != nullptr);
+        QCOMPARE(load->Edit()->accessibleName(), QStringLiteral("Fixed resistor RL"));
+
+        load->Edit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(load->Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(load->Edit(), Qt::Key_Backspace);
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.ConstantNames(), QStringList{QStringLiteral("RL")});
+        QCOMPARE(tab.Model().columnCount(), 3 + 5);
+        QCOMPARE(tab.Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("RL"));
+        QCOMPARE(tab.Model().rowCount(), 10);
     }
 
     void constant_fields_follow_the_names_the_formula_needs() {
