@@ -372,7 +372,7 @@ void FormulaTab::Restore(const QSettings& settings) {
     const auto text = [&](const char* key) { return StoredText(settings, group + QLatin1String(key)); };
     {
         // One search for the whole restored form, not one per box.
-        const QSignalBlocker a(count_), b(values_);
+        const QSignalBlocker a(count_), b(values_), c(presets_);
         formula_->SetText(text("formula"));
         for (const QString& let : text("let").split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const qsizetype equals = let.indexOf(QLatin1Char('='));
@@ -387,6 +387,12 @@ void FormulaTab::Restore(const QSettings& settings) {
         count_->setValue(StoredNumber(settings, group + QStringLiteral("count"), 1, 100, 10));
         values_->Restore(text("values"), text("stock"), text("design"));
         tolerance_->SetHint(DefaultToleranceText(values_->Source()));
+        const std::vector<FormulaPreset> presets = FormulaPresets();
+        const auto preset = std::find_if(presets.begin(), presets.end(), [this](const FormulaPreset& p) {
+            return p.Formula == formula_->Text();
+        });
+        if (preset != presets.end())
+            presets_->setCurrentIndex(static_cast<int>(preset - presets.begin()) + 1);
     }
     Refresh();
 }

@@ -412,6 +412,7 @@ private slots:
         QCOMPARE(session.window->Tabs()->currentWidget(), restored);
         QVERIFY(WaitForResults(*restored));
         QCOMPARE(restored->Formula()->Text(), QStringLiteral("Vref*(1 + R2/R1) + Iadj*R2"));
+        QCOMPARE(restored->Presets()->currentIndex(), 3); // the list names the circuit again
         QCOMPARE(restored->Constant(QStringLiteral("Iadj"))->Text(), QStringLiteral("50u"));
         QVERIFY(restored->ValueSet()->UsingDesign());
         QCOMPARE(restored->ValueSet()->DesignPath(), path);
