@@ -299,6 +299,8 @@ void FormulaTab::Refresh() {
         const std::string_view message = problem;
         QString text = ToQString(message.starts_with(prefix) ? message.substr(prefix.size()) : message);
         text[0] = text[0].toUpper();
+        // The fields here, not the command line's options, narrow the values.
+        text.replace(QStringLiteral("--min, --max"), QStringLiteral("Minimum, Maximum"));
         values_->SetSetProblem(text);
         return;
     }

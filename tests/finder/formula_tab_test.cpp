@@ -293,18 +293,31 @@ private slots:
         FinderSession session;
         QVERIFY(session.Open());
         FormulaTab& tab = OpenFormula(session);
+        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
+        while (tab.ValueSet()->SeriesBox()->currentText() != QStringLiteral("E192"))
+            QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_Down);
+        TypeInto(tab.Min()->Edit(), QStringLiteral("10"));
+        TypeInto(tab.Max()->Edit(), QStringLiteral("100"));
         // Every variable twice: no variable can be solved for, each assignment must be tried.
         TypeInto(tab.Formula()->Edit(), QStringLiteral("R1*R2/(R1 + R3) + R3/R2"));
         TypeInto(tab.Target()->Edit(), QStringLiteral("7"));
         QVERIFY(WaitForResults(tab));
         QVERIFY(tab.ValueSet()->Problem().isEmpty());
-        tab.ValueSet()->SeriesBox()->setFocus(Qt::TabFocusReason);
-        while (tab.ValueSet()->SeriesBox()->currentText() != QStringLiteral("E192"))
-            QTest::keyClick(tab.ValueSet()->SeriesBox(), Qt::Key_Down);
+        const QStringList before = ShownValues(tab, 3);
+        QCOMPARE(before.size(), 10);
+
+        // Without the upper end: over a thousand values cubed.
+        tab.Max()->Edit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(tab.Max()->Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tab.Max()->Edit(), Qt::Key_Backspace);
         QVERIFY(WaitForResults(tab));
+        const QString problem = tab.ValueSet()->Problem();
+        QVERIFY2(problem.startsWith(QStringLiteral("Every variable appears more than once")),
+                 qPrintable(problem));
         QVERIFY2(
-            tab.ValueSet()->Problem().startsWith(QStringLiteral("Every variable appears more than once")),
-            qPrintable(tab.ValueSet()->Problem()));
+            problem.endsWith(QStringLiteral("narrow the values with Minimum, Maximum or a shorter series")),
+            qPrintable(problem));
+        QCOMPARE(ShownValues(tab, 3), before); // nothing was searched; the last results stay
     }
 
     void a_design_gives_the_values_data() {
