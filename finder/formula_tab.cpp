@@ -198,6 +198,12 @@ void FormulaTab::UpdateConstantFields() {
         constantsForm_->addRow(label, field);
         constantFields_.push_back({name, field});
     }
+    // Tab goes from the formula through its constants in the formula's order, then on.
+    QWidget* previous = formula_->Edit();
+    for (const ConstantField& constant : constantFields_) {
+        QWidget::setTabOrder(previous, constant.Field->Edit());
+        previous = constant.Field->Edit();
+    }
     auto* form = static_cast<QFormLayout*>(formula_->parentWidget()->layout());
     form->setRowVisible(constants_, !constantFields_.empty());
 }

@@ -235,8 +235,16 @@ private slots:
         QCOMPARE(tab.Constant(QStringLiteral("Vref"))->Edit()->accessibleName(),
                  QStringLiteral("Constant Vref"));
 
-        TypeInto(tab.Constant(QStringLiteral("Vref"))->Edit(), QStringLiteral("1.25"));
-        TypeInto(tab.Constant(QStringLiteral("Iadj"))->Edit(), QStringLiteral("50x"));
+        // Tab from the formula goes through the constants in its order, then to the target.
+        tab.Formula()->Edit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(tab.Formula()->Edit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab.Constant(QStringLiteral("Vref"))->Edit());
+        TypeText(tab.Constant(QStringLiteral("Vref"))->Edit(), QStringLiteral("1.25"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab.Constant(QStringLiteral("Iadj"))->Edit());
+        TypeText(tab.Constant(QStringLiteral("Iadj"))->Edit(), QStringLiteral("50x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab.Target()->Edit());
         QVERIFY(WaitForResults(tab));
         QVERIFY2(tab.Constant(QStringLiteral("Iadj"))->Problem().contains(QStringLiteral("'50x'")),
                  qPrintable(tab.Constant(QStringLiteral("Iadj"))->Problem()));
