@@ -116,6 +116,25 @@ class FormulaTabTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void the_constants_are_the_names_not_of_resistors_in_order_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("regulator") << "Vref*(1 + R2/R1) + Iadj*R2" << QStringList{"Vref", "Iadj"};
+        QTest::newRow("first use decides")
+            << "Iadj*R2 + Vref*(1 + R2/R1) + Iadj" << QStringList{"Iadj", "Vref"};
+        QTest::newRow("inside parallel") << "(Rb ‖ k)/(Rt + g*x)" << QStringList{"k", "g", "x"};
+        QTest::newRow("resistors only") << "1 + Rf/Rg" << QStringList();
+        QTest::newRow("bad formula") << "Vref*(R1" << QStringList();
+    }
+    void the_constants_are_the_names_not_of_resistors_in_order() {
+        QFETCH(QString, formula);
+        QFETCH(QStringList, names);
+        QStringList found;
+        for (const std::string& name : requests::FormulaConstantNames(formula.toStdString()))
+            found << QString::fromStdString(name);
+        QCOMPARE(found, names);
+    }
+
     void a_preset_fills_the_circuit_and_ranks_as_the_search_data() {
         QTest::addColumn<int>("preset");
         QTest::addColumn<QString>("formula");
