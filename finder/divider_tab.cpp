@@ -211,6 +211,7 @@ void DividerTab::Save(QSettings& settings) const {
     settings.setValue(QStringLiteral("vref"), vref_->Text());
     settings.setValue(QStringLiteral("values"), values_->SeriesText());
     settings.setValue(QStringLiteral("stock"), values_->StockPath());
+    settings.setValue(QStringLiteral("design"), values_->DesignPath());
     settings.setValue(QStringLiteral("parts"), parts_->currentIndex() + 1);
     settings.setValue(QStringLiteral("limit"), limit_->currentIndex());
     settings.setValue(QStringLiteral("totalmin"), totalMin_->Text());
@@ -239,7 +240,7 @@ void DividerTab::Restore(const QSettings& settings) {
         current_->SetText(text("current"));
         tolerance_->SetText(text("tolerance"));
         count_->setValue(StoredNumber(settings, group + QStringLiteral("count"), 1, 100, 10));
-        values_->Restore(text("values"), text("stock"));
+        values_->Restore(text("values"), text("stock"), text("design"));
         tolerance_->SetHint(DefaultToleranceText(values_->Source()));
     }
     ShowFieldsFor();

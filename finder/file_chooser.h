@@ -13,6 +13,8 @@ public:
     virtual ~FileChooser() = default;
     // An empty text: the user cancelled.
     virtual QString OpenStockFile(QWidget* parent, const QString& start) = 0;
+    // A KiCad schematic or a bill of materials as CSV.
+    virtual QString OpenDesignFile(QWidget* parent, const QString& start) = 0;
     virtual QString SaveCsvFile(QWidget* parent, const QString& start) = 0;
 };
 
@@ -20,6 +22,7 @@ public:
 class DialogFileChooser final : public FileChooser {
 public:
     QString OpenStockFile(QWidget* parent, const QString& start) override;
+    QString OpenDesignFile(QWidget* parent, const QString& start) override;
     QString SaveCsvFile(QWidget* parent, const QString& start) override;
 };
 

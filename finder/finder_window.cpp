@@ -2,6 +2,7 @@
 
 #include "divider_tab.h"
 #include "file_chooser.h"
+#include "formula_tab.h"
 #include "network_tab.h"
 #include "result_table.h"
 #include "tab_parts.h"
@@ -39,6 +40,8 @@ constexpr int Format = 1;
 
 constexpr int DividerIndex = 1;
 const QString DividerTitle = QStringLiteral("&Divider");
+constexpr int FormulaIndex = 2;
+const QString FormulaTitle = QStringLiteral("Formul&a");
 
 // A style's standard icon, read from that style when it is first drawn or measured.
 class LaterIconEngine final : public QIconEngine {
@@ -138,6 +141,7 @@ FinderWindow::FinderWindow(const QString& settingsPath, FileChooser& files, QWid
     tabs_->addTab(network_, QStringLiteral("&Network"));
     // A blank page until the Divider tab is first needed.
     tabs_->addTab(new QWidget, DividerTitle);
+    tabs_->addTab(new QWidget, FormulaTitle);
     setCentralWidget(tabs_);
 
     copy_->setShortcut(QKeySequence::Copy);
@@ -195,18 +199,49 @@ DividerTab* FinderWindow::Divider() {
     return divider_;
 }
 
+FormulaTab* FinderWindow::Formula() {
+    if (formula_ != nullptr)
+        return formula_;
+    formula_ = new FormulaTab(files_);
+    {
+        const QSignalBlocker blocker(tabs_);
+        const bool current = tabs_->currentIndex() == FormulaIndex;
+        QWidget* blank = tabs_->widget(FormulaIndex);
+        tabs_->removeTab(FormulaIndex);
+        delete blank;
+        tabs_->insertTab(FormulaIndex, formula_, FormulaTitle);
+        if (current)
+            tabs_->setCurrentIndex(FormulaIndex);
+    }
+    connect(formula_, &FormulaTab::ResultsShown, this, &FinderWindow::ShowCount);
+    if (restoreDivider_) {
+        const QSettings settings(settingsPath_, QSettings::IniFormat);
+        if (Readable(settings))
+            formula_->Restore(settings);
+    }
+    return formula_;
+}
+
 void FinderWindow::TabChanged(int index) {
     if (index == DividerIndex)
         Divider();
+    if (index == FormulaIndex)
+        Formula();
     ShowCount();
 }
 
 void FinderWindow::ShowCount() {
     const int rows = CurrentModel().rowCount();
     const bool dividers = divider_ && tabs_->currentWidget() == divider_;
-    const QString staleFor = dividers ? divider_->StaleFor() : network_->StaleFor();
-    const QString kind = dividers ? QStringLiteral("dividers") : QStringLiteral("networks");
-    const QString& reason = dividers ? divider_->EmptyReason() : network_->EmptyReason();
+    const bool formulas = formula_ && tabs_->currentWidget() == formula_;
+    // The formula tab keeps its reasons and its last results at its own fields.
+    const QString staleFor = formulas ? QString() : dividers ? divider_->StaleFor() : network_->StaleFor();
+    const QString kind = dividers   ? QStringLiteral("dividers")
+                         : formulas ? QStringLiteral("assignments")
+                                    : QStringLiteral("networks");
+    const QString reason = formulas   ? QString()
+                           : dividers ? divider_->EmptyReason()
+                                      : network_->EmptyReason();
     if (!staleFor.isEmpty())
         ShowStatus(rows == 0 ? StaleCaption(staleFor)
                              : QStringLiteral("%1 best %2 for %3, the last input that could be read")
@@ -226,10 +261,14 @@ void FinderWindow::ShowStatus(const QString& message) {
 QString FinderWindow::Status() const { return status_->text(); }
 
 const ResultTableModel& FinderWindow::CurrentModel() const {
+    if (formula_ != nullptr && tabs_->currentWidget() == formula_)
+        return formula_->Model();
     return tabs_->currentWidget() == divider_ ? divider_->Model() : network_->Model();
 }
 
 QTableView* FinderWindow::CurrentTable() const {
+    if (formula_ != nullptr && tabs_->currentWidget() == formula_)
+        return formula_->Table();
     return tabs_->currentWidget() == divider_ ? divider_->Table() : network_->Table();
 }
 
@@ -293,7 +332,7 @@ void FinderWindow::RestoreSettings() {
     bool ok = false;
     const int tab = settings.value(QStringLiteral("window/tab")).toInt(&ok);
     network_->Restore(settings);
-    // The Divider tab reads its inputs from this file when it is built.
+    // The Divider and Formula tabs read their inputs from this file when they are built.
     restoreDivider_ = true;
     if (ok && tab >= 0 && tab < tabs_->count())
         tabs_->setCurrentIndex(tab);
@@ -346,6 +385,8 @@ void FinderWindow::SaveSettings() const {
     // A Divider tab never built leaves its stored inputs as they were.
     if (divider_ != nullptr)
         divider_->Save(settings);
+    if (formula_ != nullptr)
+        formula_->Save(settings);
     settings.sync();
 }
 

@@ -15,6 +15,7 @@ namespace ohmpair {
 
 class DividerTab;
 class FileChooser;
+class FormulaTab;
 class NetworkTab;
 class ResultTableModel;
 
@@ -30,6 +31,8 @@ public:
     // The Divider tab, built here on first use (its first showing, or restored settings that
     // name it) so that a start on the Network tab does not pay for it.
     DividerTab* Divider();
+    // The Formula tab, built on first use as the Divider tab is.
+    FormulaTab* Formula();
     QAction* CopyAction() const { return copy_; }
     QAction* CopyTableAction() const { return copyTable_; }
     QAction* ExportAction() const { return export_; }
@@ -68,7 +71,9 @@ private:
     QTabWidget* tabs_ = nullptr;
     NetworkTab* network_ = nullptr;
     DividerTab* divider_ = nullptr; // until first used
-    // Whether the settings file was read at start: a Divider tab built later takes its inputs from it.
+    FormulaTab* formula_ = nullptr; // until first used
+    // Whether the settings file was read at start: a Divider or Formula tab built later takes its
+    // inputs from it.
     bool restoreDivider_ = false;
     // Whether a restored size waits to be fitted to the screen the window first shows on.
     bool fitOnShow_ = false;

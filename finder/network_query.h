@@ -4,8 +4,8 @@
 #pragma once
 
 #include "named_texts.h"
-#include "value_options.h"
 #include "network_search.h"
+#include "value_options.h"
 #include "value_set.h"
 
 #include <QString>

@@ -153,6 +153,7 @@ void NetworkTab::Save(QSettings& settings) const {
     settings.setValue(QStringLiteral("target"), target_->Text());
     settings.setValue(QStringLiteral("values"), values_->SeriesText());
     settings.setValue(QStringLiteral("stock"), values_->StockPath());
+    settings.setValue(QStringLiteral("design"), values_->DesignPath());
     settings.setValue(QStringLiteral("parts"), parts_->currentIndex() + 1);
     settings.setValue(QStringLiteral("topology"), topology_->currentIndex());
     settings.setValue(QStringLiteral("min"), min_->Text());
@@ -178,7 +179,8 @@ void NetworkTab::Restore(const QSettings& settings) {
         count_->setValue(StoredNumber(settings, group + QStringLiteral("count"), 1, 100, 10));
         const QSignalBlocker d(values_);
         values_->Restore(StoredText(settings, group + QStringLiteral("values")),
-                         StoredText(settings, group + QStringLiteral("stock")));
+                         StoredText(settings, group + QStringLiteral("stock")),
+                         StoredText(settings, group + QStringLiteral("design")));
         tolerance_->SetHint(DefaultToleranceText(values_->Source()));
     }
     // The window comes up first; the search for what it shows follows its first frame.

@@ -56,6 +56,11 @@ FormulaNames ReadFormulaNames(std::string_view formula, std::span<const std::str
 inline constexpr double MaxTriedAssignments = 4e8;
 std::string AssignmentsProblem(const SolveRequest& request, const PreparedValues& values);
 
+// The names of the formula that need a value (those not beginning with R), each once, in the
+// order the formula first names them: "Vref*(1 + R2/R1) + Iadj*R2" gives Vref, Iadj. Empty
+// when the formula does not parse.
+std::vector<std::string> FormulaConstantNames(std::string_view formula);
+
 // A target as typed: a number in the formula's forms, any sign ("11", "-0.5", "50u").
 std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error);
 

@@ -5,6 +5,10 @@
 namespace ohmpair::requests {
 
 std::string AtField(std::string_view message) {
+    // A formula's messages name the formula, or the search, before what is wrong.
+    for (const std::string_view prefix : {"formula: ", "solve: "})
+        if (message.starts_with(prefix))
+            return std::string(message.substr(prefix.size()));
     const std::size_t quote = message.find('\'');
     return std::string(quote == std::string_view::npos ? message : message.substr(quote));
 }

@@ -32,8 +32,9 @@ struct FieldProblem {
     std::string Message;
 };
 
-// The message as shown beside its field, where the field's name goes without saying: from
-// the quoted text on ("'5x' is not a value ..."), or the whole message when it quotes none.
+// The message as shown beside its field, where the field's name goes without saying: a
+// formula's message after "formula: " or "solve: ", any other from the quoted text on ("'5x'
+// is not a value ..."), or the whole message when it quotes none.
 std::string AtField(std::string_view message);
 
 // The texts with the problems found in them, in the order of the texts; what a search needs

@@ -21,8 +21,14 @@ public:
         ++opened;
         return stockPath;
     }
+    QString OpenDesignFile(QWidget*, const QString&) override {
+        ++openedDesigns;
+        return designPath;
+    }
     QString SaveCsvFile(QWidget*, const QString&) override { return csvPath; }
     QString stockPath;
+    QString designPath;
+    int openedDesigns = 0;
     QString csvPath;
     int opened = 0;
 };
