@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The web page in headless Chromium: its first rows equal ohmpair-cli best --json and the
 command's table, its address round-trips the inputs, a bad value marks its field and keeps
-the results, and copying puts the expected line on the clipboard. The page fits narrow
-windows (pictures of it are saved in page-screenshots/ beside the site) and axe-core finds
-no accessibility violation (fetched with npm into test-tools/ beside the site; skipped
-with a message when it cannot be had).
+the results, and copying puts the expected line on the clipboard. Served as run.sh serves
+it (web/serve.py: gzip copies, nothing outside the site), the page transfers under 200 KB.
+The page fits narrow windows (pictures of it are saved in page-screenshots/ beside the
+site) and axe-core finds no accessibility violation (fetched with npm into test-tools/
+beside the site; skipped with a message when it cannot be had).
 
   page_test.py SITE_DIR OHMPAIR_CLI                 the tests (exit 77: the page is not built)
   page_test.py SITE_DIR OHMPAIR_CLI --measure       times in the browser, printed
@@ -272,6 +273,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
     def test_the_page_loads_only_its_own_files_compressed_within_200_kb(self):
+        # What a first visit transfers: nothing kept from the tests before.
+        self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
         self.page.open("target=4k7&series=E192&parts=3")
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
             "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"
@@ -282,14 +285,13 @@ class PageTest(unittest.TestCase):
         names = sorted(urllib.parse.urlsplit(name).path for name, _, _ in entries)
         self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
         self.assertTrue(all(name.startswith(self.page.base + "/") for name, _, _ in entries), entries)
-        # A file the browser kept and only revalidated transfers its headers; its body as sent
-        # is what a first visit downloads.
-        transferred = {urllib.parse.urlsplit(name).path: max(size, body) for name, size, body in entries}
+        transferred = {urllib.parse.urlsplit(name).path: size for name, size, _ in entries}
         self.assertLessEqual(sum(transferred.values()), TRANSFERRED_BYTES, transferred)
-        # Each file came compressed: well under its size on disk.
+        # Each file came compressed: its body as sent is well under its size on disk.
         on_disk = {name: os.path.getsize(os.path.join(SITE, name.lstrip("/"))) for name in names}
-        for name in names:
-            self.assertLess(transferred[name], on_disk[name], name)
+        for name, _, body in entries:
+            self.assertLess(0, body, name)
+            self.assertLess(body, on_disk[urllib.parse.urlsplit(name).path] * 0.8, name)
         self.assertLessEqual(sum(on_disk.values()), PAGE_BYTES, on_disk)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
         self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
