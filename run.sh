@@ -18,8 +18,8 @@ if [ "${1:-}" = --web ]; then
     port=$((10#$port))
     ohmpair_ensure_packages "${OHMPAIR_WEB_PACKAGES[@]}"
     web/build.sh build-web
-    echo "Ohmpair on the web: http://127.0.0.1:$port/ (Ctrl+C stops it)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    # Our own server sends the files gzip-compressed, as static hosts do.
+    exec python3 web/serve.py build-web/site "$port"
 fi
 
 ohmpair_ensure_packages "${OHMPAIR_RUN_PACKAGES[@]}"

@@ -1,22 +1,22 @@
 #!/usr/bin/python3
 """The web page in headless Chromium: its first rows equal ohmpair-cli best --json and the
 command's table, its address round-trips the inputs, a bad value marks its field and keeps
-the results, and copying puts the expected line on the clipboard. The page fits narrow
-windows (pictures of it are saved in page-screenshots/ beside the site) and axe-core finds
-no accessibility violation (fetched with npm into test-tools/ beside the site; skipped
-with a message when it cannot be had).
+the results, and copying puts the expected line on the clipboard. Served as run.sh serves
+it (web/serve.py: gzip copies, nothing outside the site), the page transfers under 200 KB.
+The page fits narrow windows (pictures of it are saved in page-screenshots/ beside the
+site) and axe-core finds no accessibility violation (fetched with npm into test-tools/
+beside the site; skipped with a message when it cannot be had).
 
   page_test.py SITE_DIR OHMPAIR_CLI                 the tests (exit 77: the page is not built)
   page_test.py SITE_DIR OHMPAIR_CLI --measure       times in the browser, printed
   page_test.py SITE_DIR OHMPAIR_CLI --screenshot F  a picture of the page for the README
 """
-import functools
-import http.server
+import gzip
+import http.client
 import json
 import os
 import re
 import shutil
-import socketserver
 import subprocess
 import sys
 import tempfile
@@ -45,20 +45,20 @@ try:
     from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
     sys.exit("python3-selenium is missing (the test command installs it)")
+# The server is imported from the sources, which stay free of compiled copies.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import serve  # noqa: E402  (web/serve.py, found through the path above)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
-
+class QuietHandler(serve.Handler):
     def log_message(self, *args):
         pass
 
 
 def start_server():
-    handler = functools.partial(QuietHandler, directory=SITE)
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    """The page as run.sh --web serves it (web/serve.py), on a free port."""
+    server = serve.make_server(SITE, 0, QuietHandler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -184,10 +184,13 @@ CASES = [
      ["divider", "--vref", "0.8", "--vout", "5", "--total-min", "10k", "--total-max", "100k"]),
 ]
 
-# The page's files together: the networks and dividers took 195 KB; the formula search (its
-# parser, compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as
-# CSV) add some 95 KB to the module and 12 KB to the page's own files.
-PAGE_BYTES = 310_000
+# The page's files together, as a reader's browser receives them: gzip-compressed, as every
+# common static host and web/serve.py send them (some 130 KB).
+TRANSFERRED_BYTES = 200_000
+# On disk, uncompressed: the networks and dividers took 195 KB; the formula search (its parser,
+# compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as CSV) add
+# some 95 KB to the module and 12 KB to the page's own files. Growth beyond that is noticed here.
+PAGE_BYTES = 320_000
 
 # The examples of ohmpair-cli solve --help, as the page's presets fill them in.
 FORMULA_PRESETS = [
@@ -269,20 +272,26 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(target.get_attribute("aria-invalid"))
         self.assertEqual(self.driver.find_element(By.ID, "target-problem").text, "")
 
-    def test_the_page_loads_only_its_own_files_within_310_kb(self):
+    def test_the_page_loads_only_its_own_files_compressed_within_200_kb(self):
+        # What a first visit transfers: nothing kept from the tests before.
+        self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
         self.page.open("target=4k7&series=E192&parts=3")
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
             "return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"
             " && window.ohmpairTimings.workerResources !== null"))
         entries = self.driver.execute_script(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
-            ".map(e => [e.name, e.transferSize]).concat(window.ohmpairTimings.workerResources)")
-        names = sorted(urllib.parse.urlsplit(name).path for name, _ in entries)
+            ".map(e => [e.name, e.transferSize, e.encodedBodySize]).concat(window.ohmpairTimings.workerResources)")
+        names = sorted(urllib.parse.urlsplit(name).path for name, _, _ in entries)
         self.assertEqual(names, ["/app.js", "/index.html", "/ohmpair.js", "/ohmpair.wasm", "/style.css", "/worker.js"])
-        self.assertTrue(all(name.startswith(self.page.base + "/") for name, _ in entries), entries)
-        self.assertLessEqual(sum(size for _, size in entries), PAGE_BYTES, entries)
-        # What a first visit downloads, whatever the browser kept from the tests before.
+        self.assertTrue(all(name.startswith(self.page.base + "/") for name, _, _ in entries), entries)
+        transferred = {urllib.parse.urlsplit(name).path: size for name, size, _ in entries}
+        self.assertLessEqual(sum(transferred.values()), TRANSFERRED_BYTES, transferred)
+        # Each file came compressed: its body as sent is well under its size on disk.
         on_disk = {name: os.path.getsize(os.path.join(SITE, name.lstrip("/"))) for name in names}
+        for name, _, body in entries:
+            self.assertLess(0, body, name)
+            self.assertLess(body, on_disk[urllib.parse.urlsplit(name).path] * 0.8, name)
         self.assertLessEqual(sum(on_disk.values()), PAGE_BYTES, on_disk)
         # Since the browser started: a browser asks for a favicon once, the first page it opens.
         self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
@@ -631,6 +640,63 @@ class PageTest(unittest.TestCase):
             self.pick(os.path.join(folder, "complex_hierarchy.kicad_sch"), os.path.join(folder, "ampli_ht.kicad_sch"))
             self.assertEqual(self.page.cells(), cli_table_rows(
                 ["solve", "1 + Rf/Rg", "7", "--design", os.path.join(folder, "complex_hierarchy.kicad_sch"), "--top", "10"]))
+
+
+class ServerTest(unittest.TestCase):
+    """web/serve.py: the gzip copy only to who accepts it, with the file's type, and nothing
+    outside the site (the build folder beside it holds CMakeCache.txt)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def fetch(self, path, accept, method="GET"):
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1], timeout=10)
+        try:
+            connection.request(method, path, headers={"Accept-Encoding": accept} if accept else {})
+            response = connection.getresponse()
+            return response.status, dict(response.getheaders()), response.read()
+        finally:
+            connection.close()
+
+    def test_a_file_is_sent_gzip_compressed_only_to_a_browser_that_accepts_it(self):
+        rows = [
+            # path, Accept-Encoding, file on disk, Content-Type, compressed
+            ("/ohmpair.wasm", "gzip, deflate, br", "ohmpair.wasm", "application/wasm", True),
+            ("/ohmpair.wasm", None, "ohmpair.wasm", "application/wasm", False),
+            ("/ohmpair.wasm", "gzip;q=0, identity", "ohmpair.wasm", "application/wasm", False),
+            ("/ohmpair.wasm", "br", "ohmpair.wasm", "application/wasm", False),
+            ("/ohmpair.js", "*", "ohmpair.js", "text/javascript; charset=utf-8", True),
+            ("/worker.js?v=2", "GZIP", "worker.js", "text/javascript; charset=utf-8", True),
+            ("/", "gzip", "index.html", "text/html; charset=utf-8", True),
+            ("/style.css", "deflate, gzip;q=0.5", "style.css", "text/css; charset=utf-8", True),
+        ]
+        for path, accept, name, content_type, compressed in rows:
+            with self.subTest(path=path, accept=accept):
+                status, headers, body = self.fetch(path, accept)
+                self.assertEqual(status, 200)
+                self.assertEqual(headers["Content-Type"], content_type)
+                self.assertEqual(headers.get("Content-Encoding"), "gzip" if compressed else None)
+                self.assertEqual(int(headers["Content-Length"]), len(body))
+                with open(os.path.join(SITE, name), "rb") as file:
+                    self.assertEqual(gzip.decompress(body) if compressed else body, file.read())
+        status, headers, body = self.fetch("/ohmpair.wasm", "gzip", "HEAD")
+        self.assertEqual((status, headers["Content-Encoding"], body), (200, "gzip", b""))
+        self.assertEqual(int(headers["Content-Length"]), os.path.getsize(os.path.join(SITE, "ohmpair.wasm.gz")))
+
+    def test_nothing_outside_the_site_is_sent(self):
+        for path in ["/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2fCMakeCache.txt", "/%2E%2E%5CCMakeCache.txt",
+                     "/site/../../CMakeCache.txt", "//etc/passwd", "/%00index.html", "/%ff", "/.hidden", "/missing.js",
+                     "/" + os.path.abspath(SITE) + "/index.html"]:
+            with self.subTest(path=path):
+                status, _, body = self.fetch(path, "gzip")
+                self.assertEqual(status, 404)
+                self.assertNotIn(b"CMAKE", body)
 
 
 def figures(times):

@@ -12,7 +12,7 @@
 
   // Timings that the browser test reads (performance.now(), from the start of navigation).
   // searches: the module's answers alone; answers: each keystroke's whole update, drawn.
-  // workerResources: the files the worker fetched, with their sizes.
+  // workerResources: the files the worker fetched: name, bytes transferred, body bytes as sent.
   // handlers: the page's own work on the main thread for each input event and each answer.
   const timings = { moduleReadyMs: null, firstResultsMs: null, warmedMs: null, searches: [], answers: [],
     workerResources: null, handlers: [] };

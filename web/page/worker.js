@@ -55,7 +55,8 @@ function warmUp(module) {
       answer(module, 'ohmpair_answer', query);
     }
     // What the worker fetched (the module's files), which the page's own timeline does not list.
-    const resources = performance.getEntriesByType('resource').map((entry) => [entry.name, entry.transferSize]);
+    const resources = performance.getEntriesByType('resource')
+      .map((entry) => [entry.name, entry.transferSize, entry.encodedBodySize]);
     postMessage({ warmed: true, resources });
   }, 0);
 }
