@@ -26,7 +26,6 @@ namespace {
 
 using namespace ohmpair;
 using namespace ohmpair::cli;
-using namespace ohmpair::requests;
 
 std::vector<std::string_view> SplitArguments(std::string_view input) {
     const char separator = input.find('\0') != std::string_view::npos ? '\0' : '\n';

@@ -588,7 +588,9 @@ class PageTest(unittest.TestCase):
         constant.send_keys(Keys.BACKSPACE)
         formula.send_keys(Keys.END, "*k")
         self.page.settle()
-        self.assertEqual(self.driver.find_element(By.ID, "status").text, "give k a value")
+        # The last results stay, said to be kept, beside what is asked for.
+        self.assertTrue(self.driver.find_element(By.ID, "status").text.endswith("kept. give k a value"),
+                        self.driver.find_element(By.ID, "status").text)
         self.page.field("let-k").send_keys("2")
         self.assertEqual(self.page.cells(), cli_table_rows(
             ["solve", "Vref*(1+R2/R1)+Iadj*R2*k", "5", "--let", "Vref=1.25", "--let", "Iadj=50u", "--let", "k=2",
