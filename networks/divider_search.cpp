@@ -932,8 +932,8 @@ struct RatioTable {
     // The first entry whose ratio is not below r, for 0 < r < 1.
     std::size_t LowerBound(double r) const {
         const std::size_t bucket = std::min(static_cast<std::size_t>(r * Buckets), Buckets - 1);
-        const auto begin = Entries.begin() + Starts[bucket];
-        const auto end = Entries.begin() + Starts[bucket + 1];
+        const auto begin = Entries.begin() + static_cast<std::ptrdiff_t>(Starts[bucket]);
+        const auto end = Entries.begin() + static_cast<std::ptrdiff_t>(Starts[bucket + 1]);
         const auto place = std::lower_bound(
             begin, end, r, [](const RatioEntry& entry, double value) { return entry.Value < value; });
         return static_cast<std::size_t>(place - Entries.begin());

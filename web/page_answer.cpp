@@ -28,7 +28,6 @@ using requests::NamedTexts;
 
 // The page lists the ten best.
 constexpr std::string_view Top = "10";
-constexpr std::string_view Ohm = "\xCE\xA9";
 
 // Every field: its parameter name, its member and, for a text of the request, the text's
 // name in the request layer.
