@@ -45,11 +45,10 @@ std::string CliProblem(const FrontEndRow& row) {
             arguments.insert(arguments.end(), {"--vout", "3.3"});
         error = cli::ParseDividerArguments(arguments).Error;
     } else {
-        const std::vector<std::string_view> arguments = {row.field == "target" ? row.text : "1k", option,
-                                                         row.text};
-        error = cli::ParseBestArguments(row.field == "target" ? std::vector<std::string_view>{row.text}
-                                                              : arguments)
-                    .Error;
+        std::vector<std::string_view> arguments = {row.text};
+        if (row.field != "target")
+            arguments = {"1k", option, row.text};
+        error = cli::ParseBestArguments(arguments).Error;
     }
     const std::string_view program = "ohmpair-cli: ";
     return error.empty() ? error : requests::AtField(std::string_view(error).substr(program.size()));

@@ -119,8 +119,9 @@ class Page:
         self.settle()
 
     def settle(self):
-        """Waits until the worker has answered the newest input and the page shows it."""
-        WebDriverWait(self.driver, 20).until(
+        """Waits until the worker has answered the newest input and the page shows it (a loaded
+        machine, such as one running the sanitizer build beside it, may take long)."""
+        WebDriverWait(self.driver, 90).until(
             lambda d: d.execute_script("return !!(window.ohmpairIdle && window.ohmpairIdle())"))
 
     def answer(self):
