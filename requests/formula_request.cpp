@@ -52,28 +52,10 @@ bool Unbounded(const FormulaResult& result) {
     return std::isinf(result.WorstLow) || std::isinf(result.WorstHigh);
 }
 
-// Every name of the tree with its place in the text.
-void CollectNames(const FormulaNode& node, std::vector<std::pair<std::size_t, std::string>>& names) {
-    if (node.Kind == NodeKind::Name)
-        names.emplace_back(node.Position, node.Name);
-    for (const FormulaTree& operand : {node.Left, node.Right})
-        if (operand)
-            CollectNames(*operand, names);
-}
-
 } // namespace
 
 std::vector<std::string> FormulaConstantNames(std::string_view formula) {
-    const ParsedFormula parsed = ParseFormula(formula);
-    std::vector<std::pair<std::size_t, std::string>> found;
-    if (parsed.Root)
-        CollectNames(*parsed.Root, found);
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> names;
-    for (auto& [position, name] : found)
-        if (!IsResistorName(name) && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(std::move(name));
-    return names;
+    return ReadFormulaNames(formula, {}).Constants;
 }
 
 std::optional<ExactDecimal> ReadSolveTarget(std::string_view text, std::string& error) {
