@@ -2,6 +2,7 @@
 
 #include "design_reader.h"
 #include "json_text.h"
+#include "named_texts.h"
 #include "quoted.h"
 #include "table_text.h"
 
@@ -13,20 +14,6 @@
 namespace ohmpair::cli {
 
 using namespace requests; // the value options and texts are the request layer's
-
-namespace {
-
-// Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
-std::string_view TrimLine(std::string_view line) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!line.empty() && blank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && blank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
-
-} // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t largest, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -138,7 +125,8 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
         if (!line)
             break;
         ++lineNumber;
-        const std::string_view text = TrimLine(*line);
+        // Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
+        const std::string_view text = Trimmed(*line);
         if (text.empty() || text.front() == '#')
             continue;
         std::string reason;

@@ -508,14 +508,6 @@ std::string ListText(const std::vector<std::string>& names) {
     return text;
 }
 
-// A message without its lead ("formula: ", "solve: "), which on the page goes without saying.
-std::string AtCommand(std::string_view command, std::string_view message) {
-    const std::string lead = Cat({command, ": "});
-    return std::string(message.substr(0, lead.size()) == lead ? message.substr(lead.size()) : message);
-}
-
-std::string AtFormula(std::string_view message) { return AtCommand("formula", message); }
-
 Outcome FormulaOutcome(const PageInputs& inputs) {
     Outcome outcome;
     const std::vector<std::pair<std::string, std::string>> lets = LetPairs(inputs.Let);
@@ -552,7 +544,7 @@ Outcome FormulaOutcome(const PageInputs& inputs) {
         if (problem.Field == "formula") {
             // A name without a value is asked for below, not marked as unknown.
             if (missing.empty()) {
-                outcome.Problems.emplace_back("f", AtFormula(problem.Message));
+                outcome.Problems.emplace_back("f", requests::AtField(problem.Message));
             }
         } else if (problem.Field == "let" && problem.Index < letOf.size()) {
             outcome.Problems.emplace_back(Cat({"let-", letOf[problem.Index]}),
@@ -576,7 +568,7 @@ Outcome FormulaOutcome(const PageInputs& inputs) {
         return outcome;
     }
     if (std::string problem = requests::AssignmentsProblem(request, *values); !problem.empty()) {
-        outcome.Problem = AtCommand("solve", problem);
+        outcome.Problem = requests::AtField(problem);
         return outcome;
     }
     FormulaRequest search;
@@ -651,7 +643,7 @@ std::string FieldProblem(std::string_view field, std::string_view text) {
         return requests::StockTextProblem(text);
     }
     if (field == "f") {
-        return AtFormula(requests::ReadFormulaNames(text, {}).Problem);
+        return requests::AtField(requests::ReadFormulaNames(text, {}).Problem);
     }
     if (field == "let") {
         // Each constant alone, as the formula's request reads it.
