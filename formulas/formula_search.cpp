@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <queue>
+#include <utility>
 
 namespace ohmpair {
 namespace {
@@ -151,17 +153,116 @@ struct Candidate {
     std::array<int, 3> Index{}; // per variable, into the value table
 };
 
+std::vector<SignedFraction> ValuesOf(const Candidate& candidate, const ValueSet& set, std::size_t variables) {
+    std::vector<SignedFraction> values;
+    for (std::size_t v = 0; v < variables; ++v)
+        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
+    return values;
+}
+
+// |f - target| = Gap / (Denominator of f times the target's denominator), which all share.
+struct ExactKey {
+    BigUnsigned Gap;
+    BigUnsigned Denominator;
+};
+
+ExactKey MakeKey(const SignedFraction& f, const SignedFraction& target) {
+    const BigUnsigned left = f.Numerator * target.Denominator;
+    const BigUnsigned right = target.Numerator * f.Denominator;
+    ExactKey key;
+    if (Sign(f) * Sign(target) < 0)
+        key.Gap = left + right;
+    else
+        key.Gap = left >= right ? left - right : right - left;
+    key.Denominator = f.Denominator;
+    return key;
+}
+
+// The first `top` candidates in the exact order. Sorted by lowest possible distance, they
+// fall into runs whose bounds overlap; runs are ordered by their bounds alone, and inside a
+// run two candidates are ordered by their bounds where these separate them, else by exact
+// distance, then by the values in order.
+std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const CompiledFormula& formula,
+                                    const ValueSet& set, const SignedFraction& target, std::size_t top) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
+    std::vector<Candidate> ordered;
+    std::size_t begin = 0;
+    while (begin < candidates.size() && ordered.size() < top) {
+        std::size_t end = begin + 1;
+        double reach = candidates[begin].Upper;
+        while (end < candidates.size() && candidates[end].Lower <= reach) {
+            reach = std::max(reach, candidates[end].Upper);
+            ++end;
+        }
+        // The run's best in exact order, kept in a heap of the places still open: a run of
+        // exact ties can hold every assignment, and only that many exact keys are kept.
+        struct Ranked {
+            std::size_t Slot = 0;
+            mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
+        };
+        const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
+            if (!r.Key) {
+                const auto value =
+                    EvaluateExact(formula, ValuesOf(candidates[r.Slot], set, formula.Variables.size()));
+                r.Key = MakeKey(value.value_or(SignedFraction{}), target);
+            }
+            return *r.Key;
+        };
+        const auto before = [&](const Ranked& x, const Ranked& y) {
+            const Candidate& a = candidates[x.Slot];
+            const Candidate& b = candidates[y.Slot];
+            if (a.Upper < b.Lower)
+                return true;
+            if (b.Upper < a.Lower)
+                return false;
+            if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
+                return a.Index < b.Index; // two exact distances, equal
+            const ExactKey& kx = keyOf(x);
+            const ExactKey& ky = keyOf(y);
+            const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
+            if (order != 0)
+                return order < 0;
+            return a.Index < b.Index;
+        };
+        const std::size_t open = top - ordered.size();
+        std::vector<Ranked> best;
+        best.reserve(std::min(open, end - begin) + 1);
+        for (std::size_t c = begin; c < end; ++c) {
+            Ranked entry{c, std::nullopt};
+            if (best.size() < open) {
+                best.push_back(std::move(entry));
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(entry, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = std::move(entry);
+                std::push_heap(best.begin(), best.end(), before);
+            }
+        }
+        std::sort_heap(best.begin(), best.end(), before);
+        for (const Ranked& r : best)
+            ordered.push_back(candidates[r.Slot]);
+        begin = end;
+    }
+    return ordered;
+}
+
 // The candidates that may still make the list. One enters while its lowest possible
 // distance does not exceed Limit(), the highest possible distance of the list's last place.
 class Collector {
 public:
-    explicit Collector(std::size_t top) : top_(top), pruneAt_(4 * top + 256) {
+    // exactOrder gives the first `top` of some candidates in the exact order.
+    using ExactOrder = std::function<std::vector<Candidate>(std::vector<Candidate>)>;
+
+    Collector(std::size_t top, ExactOrder exactOrder)
+        : top_(top), pruneAt_(4 * top + 256), crowd_(64 * top + 4096), exactOrder_(std::move(exactOrder)) {
         std::vector<double> storage;
         storage.reserve(top + 1);
         uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
     }
 
     double Limit() const { return limit_; }
+    std::size_t Top() const { return top_; }
 
     void Add(const Candidate& candidate) {
         if (candidate.Lower > limit_)
@@ -174,6 +275,10 @@ public:
             limit_ = uppers_.top();
         if (kept_.size() >= pruneAt_) {
             Prune();
+            // Ties the bounds cannot part (equal values computed with rounding) are settled
+            // exactly, so that memory stays bounded when every assignment ties.
+            if (kept_.size() > crowd_)
+                kept_ = exactOrder_(std::move(kept_));
             pruneAt_ = std::max(pruneAt_, 2 * kept_.size());
         }
     }
@@ -184,12 +289,31 @@ public:
     }
 
 private:
+    // Drops every candidate that top_ others certainly precede. Beyond the limit that is
+    // every one; at it, an exact tie loses to the list's places at the limit when its values
+    // come later, so a run of equal distances (a variable the formula does not change) keeps
+    // only the places it can take.
     void Prune() {
         std::erase_if(kept_, [this](const Candidate& c) { return c.Lower > limit_; });
+        if (kept_.size() <= top_)
+            return;
+        const auto order = [](const Candidate& a, const Candidate& b) {
+            return a.Upper < b.Upper || (a.Upper == b.Upper && a.Index < b.Index);
+        };
+        const auto last = kept_.begin() + static_cast<std::ptrdiff_t>(top_ - 1);
+        std::nth_element(kept_.begin(), last, kept_.end(), order);
+        const Candidate pivot = *last;
+        const auto beaten = [&pivot](const Candidate& c) {
+            return c.Lower > pivot.Upper ||
+                   (c.Lower == pivot.Upper && c.Upper == pivot.Upper && pivot.Index < c.Index);
+        };
+        kept_.erase(std::remove_if(last + 1, kept_.end(), beaten), kept_.end());
     }
 
     std::size_t top_;
     std::size_t pruneAt_;
+    std::size_t crowd_;
+    ExactOrder exactOrder_;
     double limit_ = Infinity;
     std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
     std::vector<Candidate> kept_;
@@ -213,7 +337,10 @@ class Searcher {
 public:
     Searcher(const CompiledFormula& formula, const ValueSet& set, const SignedFraction& target,
              std::size_t top)
-        : formula_(formula), set_(set), collector_(top) {
+        : formula_(formula), set_(set),
+          collector_(top, [&formula, &set, target, top](std::vector<Candidate> candidates) {
+              return OrderExactly(std::move(candidates), formula, set, target, top);
+          }) {
         target_.Value = NearestDouble(target);
         const bool whole = target.Denominator == BigUnsigned(1) && target.Numerator.BitLength() <= 53;
         target_.Error = whole ? 0.0 : std::abs(target_.Value) * Unit;
@@ -548,17 +675,37 @@ private:
         return static_cast<int>(std::lower_bound(ohms_.begin(), ohms_.end(), x) - ohms_.begin());
     }
 
+    // Whether a factor of exactly zero on the solved variable's way up leaves the formula
+    // the same for all its values: 0 * x, 0 / x and x || 0 are 0 wherever x is defined.
+    bool IsFlat() const {
+        return std::any_of(stages_.begin(), stages_.end(), [this](const PathStage& s) {
+            const bool absorbs = s.Op == FormulaOp::Multiply || s.Op == FormulaOp::Parallel ||
+                                 (s.Op == FormulaOp::Divide && !s.PathOnLeft);
+            return absorbs && IsExactZero(slots_[s.Sibling]);
+        });
+    }
+
     // Every value of the solved variable for the other variables as they are.
     void Solve() {
         zones_.clear();
+        for (const PathStage& s : stages_)
+            if (s.Op != FormulaOp::Negate && IsUndefined(slots_[s.Sibling]))
+                return; // a part without the solved variable divides by zero
+        Candidate candidate;
+        if (IsFlat()) {
+            // Every value ties, and ties go to the smaller value: the first that are defined
+            // (and in stock) are all that can take a place.
+            std::size_t taken = 0;
+            for (int i = 0; i < Size() && taken < collector_.Top(); ++i)
+                taken += Try(i, candidate) ? 1 : 0;
+            return;
+        }
         bool everyValue = false;
         for (std::size_t k = 0; k < stages_.size() && !everyValue; ++k) {
             const PathStage& s = stages_[k];
             if (s.Op == FormulaOp::Negate)
                 continue;
             const Approx c = slots_[s.Sibling];
-            if (IsUndefined(c))
-                return; // a part without the solved variable divides by zero
             if (IsUnknown(c)) {
                 everyValue = true;
                 break;
@@ -594,7 +741,6 @@ private:
                 static_cast<int>(std::upper_bound(ohms_.begin(), ohms_.end(), highWide) - ohms_.begin()) - 1;
             zones_.push_back({first, last});
         }
-        Candidate candidate;
         if (everyValue) {
             for (int i = 0; i < Size(); ++i)
                 Try(i, candidate);
@@ -672,100 +818,6 @@ private:
     std::vector<PathStage> stages_;        // from the variable up
     std::vector<IndexRange> zones_;
 };
-
-std::vector<SignedFraction> ValuesOf(const Candidate& candidate, const ValueSet& set, std::size_t variables) {
-    std::vector<SignedFraction> values;
-    for (std::size_t v = 0; v < variables; ++v)
-        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
-    return values;
-}
-
-// |f - target| = Gap / (Denominator of f times the target's denominator), which all share.
-struct ExactKey {
-    BigUnsigned Gap;
-    BigUnsigned Denominator;
-};
-
-ExactKey MakeKey(const SignedFraction& f, const SignedFraction& target) {
-    const BigUnsigned left = f.Numerator * target.Denominator;
-    const BigUnsigned right = target.Numerator * f.Denominator;
-    ExactKey key;
-    if (Sign(f) * Sign(target) < 0)
-        key.Gap = left + right;
-    else
-        key.Gap = left >= right ? left - right : right - left;
-    key.Denominator = f.Denominator;
-    return key;
-}
-
-// The first `top` candidates in the exact order. Sorted by lowest possible distance, they
-// fall into runs whose bounds overlap; runs are ordered by their bounds alone, and inside a
-// run two candidates are ordered by their bounds where these separate them, else by exact
-// distance, then by the values in order.
-std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const CompiledFormula& formula,
-                                    const ValueSet& set, const SignedFraction& target, std::size_t top) {
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
-    std::vector<Candidate> ordered;
-    std::size_t begin = 0;
-    while (begin < candidates.size() && ordered.size() < top) {
-        std::size_t end = begin + 1;
-        double reach = candidates[begin].Upper;
-        while (end < candidates.size() && candidates[end].Lower <= reach) {
-            reach = std::max(reach, candidates[end].Upper);
-            ++end;
-        }
-        // The run's best in exact order, kept in a heap of the places still open: a run of
-        // exact ties can hold every assignment, and only that many exact keys are kept.
-        struct Ranked {
-            std::size_t Slot = 0;
-            mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
-        };
-        const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
-            if (!r.Key) {
-                const auto value =
-                    EvaluateExact(formula, ValuesOf(candidates[r.Slot], set, formula.Variables.size()));
-                r.Key = MakeKey(value.value_or(SignedFraction{}), target);
-            }
-            return *r.Key;
-        };
-        const auto before = [&](const Ranked& x, const Ranked& y) {
-            const Candidate& a = candidates[x.Slot];
-            const Candidate& b = candidates[y.Slot];
-            if (a.Upper < b.Lower)
-                return true;
-            if (b.Upper < a.Lower)
-                return false;
-            if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
-                return a.Index < b.Index; // two exact distances, equal
-            const ExactKey& kx = keyOf(x);
-            const ExactKey& ky = keyOf(y);
-            const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
-            if (order != 0)
-                return order < 0;
-            return a.Index < b.Index;
-        };
-        const std::size_t open = top - ordered.size();
-        std::vector<Ranked> best;
-        best.reserve(std::min(open, end - begin) + 1);
-        for (std::size_t c = begin; c < end; ++c) {
-            Ranked entry{c, std::nullopt};
-            if (best.size() < open) {
-                best.push_back(std::move(entry));
-                std::push_heap(best.begin(), best.end(), before);
-            } else if (before(entry, best.front())) {
-                std::pop_heap(best.begin(), best.end(), before);
-                best.back() = std::move(entry);
-                std::push_heap(best.begin(), best.end(), before);
-            }
-        }
-        std::sort_heap(best.begin(), best.end(), before);
-        for (const Ranked& r : best)
-            ordered.push_back(candidates[r.Slot]);
-        begin = end;
-    }
-    return ordered;
-}
 
 // The lowest and highest f over the corners of the tolerance box.
 void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& values,

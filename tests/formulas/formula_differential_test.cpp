@@ -78,6 +78,32 @@ const DifferentialRow Rows[] = {
      1'000'000 * Ohm,
      15,
      true},
+    // A variable the formula does not change: every value ties and the smallest win.
+    {"zero_factor_on_the_solved_variable",
+     "Vref*(1 + R2/R1) + Iadj*R",
+     {{"Vref", "1.25"}, {"Iadj", "0"}},
+     Series::E12,
+     100 * Ohm,
+     4'700 * Ohm,
+     15},
+    {"zero_factor_with_stock",
+     "Iadj*R + R1",
+     {{"Iadj", "0"}},
+     Series::E12,
+     10 * Ohm,
+     1'000'000 * Ohm,
+     15,
+     true},
+    {"zero_over_and_parallel_zero",
+     "(R2 - R2)/R1 + R2 + (R3 || (R2 - R2))",
+     {},
+     Series::E12,
+     100 * Ohm,
+     4'700 * Ohm,
+     15},
+    {"every_assignment_ties", "(R1 - R1) + (R2 - R2)", {}, Series::E12, Ohm, 10'000'000 * Ohm, 10},
+    // Equal values computed with rounding (4.7 / 4.7): ties the bounds cannot part.
+    {"every_assignment_ties_inexactly", "(R1 - R1) + R2/R2", {}, Series::E24, Ohm, 10'000'000 * Ohm, 8},
 };
 
 ExactDecimal Number(const std::string& text) {
