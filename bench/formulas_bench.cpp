@@ -9,7 +9,8 @@
 //
 // Two variables over E192, 1 Ω to 10 MΩ (1,345 values, 1.8 million assignments), where a
 // variable appears once (solved for) and where none does (every assignment evaluated);
-// three variables over E96 (673 values, 305 million assignments) with one to solve for.
+// three variables over E96 (673 values, 305 million assignments) with one to solve for; and
+// a batch's prepared table (`solve --batch`).
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -150,6 +151,40 @@ void ExactBruteForce(benchmark::State& state, const Case& c) {
     state.SetLabel(std::string(c.Formula) + " = " + c.Target);
 }
 
+// A batch of targets against one formula: the table of every assignment built once, then
+// each target (10,000 gains from 1.26 to 100, as a script would send them) looked up in it.
+// The figure is per target; the table's own time is the Prepare benchmark.
+std::vector<ExactDecimal> BatchTargets() {
+    std::vector<ExactDecimal> targets;
+    for (int i = 0; i < 10'000; ++i) {
+        const double gain = std::pow(10.0, 0.1 + 1.9 * (i * 0.6180339887 - std::floor(i * 0.6180339887)));
+        targets.push_back(Number(std::to_string(gain).c_str()));
+    }
+    return targets;
+}
+
+void PreparedBatch(benchmark::State& state, Series series) {
+    const CompiledFormula formula = CompileFormula("1 + Rf/Rg", {}).Formula.value();
+    const ValueSet& set = SetOf(series);
+    const PreparedFormula prepared(formula, set);
+    const std::vector<ExactDecimal> targets = BatchTargets();
+    FormulaRequest request;
+    request.Tolerance = SeriesTolerance(series);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        request.Target = targets[next++ % targets.size()];
+        benchmark::DoNotOptimize(SearchFormula(prepared, request));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Prepare(benchmark::State& state, Series series) {
+    const CompiledFormula formula = CompileFormula("1 + Rf/Rg", {}).Formula.value();
+    const ValueSet& set = SetOf(series);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PreparedFormula(formula, set).Holds());
+}
+
 const Case Gain{"1 + Rf/Rg", {}, "7.3", Series::E192};
 const Case Regulator{
     "Vref*(1 + R2/R1) + Iadj*R2", {{"Vref", Number("1.25")}, {"Iadj", Number("50u")}}, "5", Series::E192};
@@ -185,6 +220,13 @@ int main(int argc, char** argv) {
                                          *c)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+    }
+    for (const auto& [name, series] : {std::pair{"e96", Series::E96}, std::pair{"e192", Series::E192}}) {
+        benchmark::RegisterBenchmark((std::string("Prepare/gain_") + name).c_str(), Prepare, series)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("PreparedBatch/gain_") + name).c_str(), PreparedBatch,
+                                     series)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

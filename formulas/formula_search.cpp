@@ -333,22 +333,58 @@ struct IndexRange {
     int Last = -1;
 };
 
+Approx TargetApprox(const SignedFraction& target) {
+    const double value = NearestDouble(target);
+    const bool whole = target.Denominator == BigUnsigned(1) && target.Numerator.BitLength() <= 53;
+    return {value, whole ? 0.0 : std::abs(value) * Unit};
+}
+
+// The set's values in ohms as doubles, each with its bound.
+void ValuesInOhms(const ValueSet& set, std::vector<double>& ohms, std::vector<double>& errors) {
+    for (const MicroOhms value : set.Values) {
+        const double o = static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm);
+        ohms.push_back(o);
+        errors.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : o * Unit);
+    }
+}
+
+// The formula's value when the double pass cannot tell, from the exact pass: Undefined when
+// the assignment divides by zero.
+Approx SettledValue(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index) {
+    std::vector<SignedFraction> values;
+    for (std::size_t v = 0; v < formula.Variables.size(); ++v)
+        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(index[v])]));
+    const std::optional<SignedFraction> exact = EvaluateExact(formula, values);
+    if (!exact)
+        return Undefined;
+    const double value = NearestDouble(*exact);
+    return Finished(value, std::abs(value) * Unit + Tiny);
+}
+
+// The bounds on |f - target| of a value f the double pass could tell.
+void MeasureDistance(const Approx& f, const Approx& target, Candidate& candidate) {
+    const Approx gap = Add(f, Negate(target));
+    const double distance = std::abs(gap.Value);
+    // An exact distance keeps no slack, so that exact ties need no fractions.
+    const double error = gap.Error == 0 ? 0.0 : (gap.Error + distance * Unit) * Grow + Tiny;
+    candidate.Lower = distance - error;
+    candidate.Upper = distance + error;
+}
+
+Collector::ExactOrder ExactOrderFor(const CompiledFormula& formula, const ValueSet& set,
+                                    const SignedFraction& target, std::size_t top) {
+    return [&formula, &set, target, top](std::vector<Candidate> candidates) {
+        return OrderExactly(std::move(candidates), formula, set, target, top);
+    };
+}
+
 class Searcher {
 public:
     Searcher(const CompiledFormula& formula, const ValueSet& set, const SignedFraction& target,
              std::size_t top)
-        : formula_(formula), set_(set),
-          collector_(top, [&formula, &set, target, top](std::vector<Candidate> candidates) {
-              return OrderExactly(std::move(candidates), formula, set, target, top);
-          }) {
-        target_.Value = NearestDouble(target);
-        const bool whole = target.Denominator == BigUnsigned(1) && target.Numerator.BitLength() <= 53;
-        target_.Error = whole ? 0.0 : std::abs(target_.Value) * Unit;
-        for (const MicroOhms value : set.Values) {
-            const double ohms = static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm);
-            ohms_.push_back(ohms);
-            ohmsError_.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : ohms * Unit);
-        }
+        : formula_(formula), set_(set), target_(TargetApprox(target)),
+          collector_(top, ExactOrderFor(formula, set, target, top)) {
+        ValuesInOhms(set, ohms_, ohmsError_);
         for (const int count : set.Counts)
             limitedStock_ = limitedStock_ || count != Unlimited;
         slots_.resize(formula.Steps.size());
@@ -525,33 +561,16 @@ private:
         return distance - std::abs(distance) * 0x1p-50 - Tiny > collector_.Limit();
     }
 
-    // The formula's value as the exact pass gives it, when the double pass cannot.
-    Approx Settled() const {
-        std::vector<SignedFraction> values;
-        for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
-            values.push_back(ExactOhmsOf(set_.Values[static_cast<std::size_t>(index_[v])]));
-        const std::optional<SignedFraction> exact = EvaluateExact(formula_, values);
-        if (!exact)
-            return Undefined;
-        const double value = NearestDouble(*exact);
-        return Finished(value, std::abs(value) * Unit + Tiny);
-    }
-
     // The current assignment with the value f as a candidate; false when it divides by zero.
     bool Measure(Approx f, Candidate& candidate) const {
         if (IsUndefined(f))
             return false;
         if (IsUnknown(f)) {
-            f = Settled();
+            f = SettledValue(formula_, set_, index_);
             if (IsUndefined(f))
                 return false;
         }
-        const Approx gap = Add(f, Negate(target_));
-        const double distance = std::abs(gap.Value);
-        // An exact distance keeps no slack, so that exact ties need no fractions.
-        const double error = gap.Error == 0 ? 0.0 : (gap.Error + distance * Unit) * Grow + Tiny;
-        candidate.Lower = distance - error;
-        candidate.Upper = distance + error;
+        MeasureDistance(f, target_, candidate);
         candidate.Index = index_;
         return true;
     }
@@ -901,27 +920,19 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
     result.WorstHigh = high;
 }
 
-} // namespace
-
-bool TriesEveryAssignment(const CompiledFormula& formula) {
-    return std::find(formula.Occurrences.begin(), formula.Occurrences.end(), 1) == formula.Occurrences.end();
-}
-
-std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
-                                         const ValueSet& set) {
-    std::vector<FormulaResult> results;
+bool RequestFits(const CompiledFormula& formula, const FormulaRequest& request, const ValueSet& set) {
     const bool toleranceFits = !request.Tolerance.Negative && request.Tolerance.Exponent >= -400 &&
                                request.Tolerance.Digits.size() <= MaxSignificantDigits &&
                                Compare(request.Tolerance, ExactDecimal{false, "1", 0}) < 0;
-    if (set.Values.empty() || request.Top == 0 || !toleranceFits || !TargetFits(request.Target) ||
-        formula.Variables.empty() || formula.Variables.size() > MaxFormulaVariables)
-        return results;
+    return !set.Values.empty() && request.Top != 0 && toleranceFits && TargetFits(request.Target) &&
+           !formula.Variables.empty() && formula.Variables.size() <= MaxFormulaVariables;
+}
 
-    const SignedFraction target = Reduced(FractionOf(request.Target));
-    Searcher searcher(formula, set, target, request.Top);
-    searcher.Run();
-    const std::vector<Candidate> ordered = OrderExactly(searcher.Take(), formula, set, target, request.Top);
-
+// The listed assignments with their exact figures.
+std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, const CompiledFormula& formula,
+                                     const FormulaRequest& request, const ValueSet& set,
+                                     const SignedFraction& target) {
+    std::vector<FormulaResult> results;
     const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
@@ -944,6 +955,161 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
         results.push_back(std::move(result));
     }
     return results;
+}
+
+} // namespace
+
+bool TriesEveryAssignment(const CompiledFormula& formula) {
+    return std::find(formula.Occurrences.begin(), formula.Occurrences.end(), 1) == formula.Occurrences.end();
+}
+
+std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
+                                         const ValueSet& set) {
+    if (!RequestFits(formula, request, set))
+        return {};
+    const SignedFraction target = Reduced(FractionOf(request.Target));
+    Searcher searcher(formula, set, target, request.Top);
+    searcher.Run();
+    return ResultsOf(OrderExactly(searcher.Take(), formula, set, target, request.Top), formula, request, set,
+                     target);
+}
+
+PreparedFormula::PreparedFormula(const CompiledFormula& formula, const ValueSet& set)
+    : formula_(formula), set_(set) {
+    const std::size_t variables = formula.Variables.size();
+    const std::size_t n = set.Values.size();
+    if (variables == 0 || variables > MaxFormulaVariables || n == 0)
+        return;
+    std::size_t assignments = 1;
+    for (std::size_t v = 0; v < variables; ++v) {
+        if (assignments > MaxPreparedAssignments / n)
+            return;
+        assignments *= n;
+    }
+    std::vector<double> ohms;
+    std::vector<double> ohmsError;
+    ValuesInOhms(set, ohms, ohmsError);
+    std::vector<Approx> slots(formula.Steps.size());
+    std::array<int, 3> index{};
+    entries_.reserve(assignments);
+    for (std::uint32_t a = 0; a < assignments; ++a) {
+        std::size_t rest = a;
+        for (std::size_t v = variables; v-- > 0;) {
+            index[v] = static_cast<int>(rest % n);
+            rest /= n;
+        }
+        bool inStock = true;
+        for (std::size_t v = 0; v < variables && inStock; ++v) {
+            const int count = set.Counts[static_cast<std::size_t>(index[v])];
+            if (count == Unlimited)
+                continue;
+            int uses = 0;
+            for (std::size_t w = 0; w < variables; ++w)
+                uses += index[w] == index[v] ? 1 : 0;
+            inStock = uses <= count;
+        }
+        if (!inStock)
+            continue;
+        for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+            const FormulaStep& step = formula.Steps[s];
+            switch (step.Op) {
+            case FormulaOp::Constant:
+                slots[s] = {formula.Constants[step.Index].Approx, formula.Constants[step.Index].Error};
+                break;
+            case FormulaOp::Variable: {
+                const auto i = static_cast<std::size_t>(index[step.Index]);
+                slots[s] = {ohms[i], ohmsError[i]};
+                break;
+            }
+            case FormulaOp::Negate:
+                slots[s] = Apply(step.Op, slots[step.Left], Approx{});
+                break;
+            default:
+                slots[s] = Apply(step.Op, slots[step.Left], slots[step.Right]);
+                break;
+            }
+        }
+        Approx f = slots.back();
+        if (IsUnknown(f))
+            f = SettledValue(formula, set, index);
+        if (IsUndefined(f))
+            continue;
+        if (IsUnknown(f)) {
+            unplaced_.push_back(a); // too large for a double: measured exactly for every target
+            continue;
+        }
+        largestError_ = std::max(largestError_, f.Error);
+        entries_.push_back({f.Value, f.Error, a});
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+        return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
+    });
+    holds_ = true;
+}
+
+std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared, const FormulaRequest& request) {
+    const CompiledFormula& formula = prepared.formula_;
+    const ValueSet& set = prepared.set_;
+    if (!prepared.holds_)
+        return SearchFormula(formula, request, set);
+    if (!RequestFits(formula, request, set))
+        return {};
+    const SignedFraction target = Reduced(FractionOf(request.Target));
+    const Approx t = TargetApprox(target);
+    Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top));
+    const std::size_t variables = formula.Variables.size();
+    const std::size_t n = set.Values.size();
+    const auto indexOf = [&](std::uint32_t a) {
+        std::array<int, 3> index{};
+        for (std::size_t v = variables; v-- > 0;) {
+            index[v] = static_cast<int>(a % n);
+            a = static_cast<std::uint32_t>(a / n);
+        }
+        return index;
+    };
+    const auto offer = [&](const Approx& f, std::uint32_t a) {
+        Candidate candidate;
+        MeasureDistance(f, t, candidate);
+        candidate.Index = indexOf(a);
+        collector.Add(candidate);
+    };
+    for (const std::uint32_t a : prepared.unplaced_)
+        offer(Unknown, a);
+    // Outward from the target in both directions, the nearer side first. Past an entry whose
+    // value lies further from the target than the limit by more than any entry's bound, every
+    // entry on that side does too.
+    const auto& entries = prepared.entries_;
+    const double slack = (prepared.largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
+    const auto beyond = [&](double value) {
+        return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();
+    };
+    auto right = std::lower_bound(entries.begin(), entries.end(), t.Value,
+                                  [](const PreparedFormula::Entry& e, double v) { return e.Value < v; });
+    auto left = right;
+    bool rightOpen = right != entries.end();
+    bool leftOpen = left != entries.begin();
+    while (rightOpen || leftOpen) {
+        const bool takeRight =
+            rightOpen && (!leftOpen || right->Value - t.Value <= t.Value - std::prev(left)->Value);
+        if (takeRight) {
+            if (beyond(right->Value)) {
+                rightOpen = false;
+                continue;
+            }
+            offer({right->Value, right->Error}, right->Assignment);
+            rightOpen = ++right != entries.end();
+        } else {
+            --left;
+            if (beyond(left->Value)) {
+                leftOpen = false;
+                continue;
+            }
+            offer({left->Value, left->Error}, left->Assignment);
+            leftOpen = left != entries.begin();
+        }
+    }
+    return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top), formula, request, set,
+                     target);
 }
 
 } // namespace ohmpair

@@ -25,6 +25,7 @@
 #include "value_set.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,5 +60,38 @@ bool TriesEveryAssignment(const CompiledFormula& formula);
 // Top is 0.
 std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
                                          const ValueSet& set);
+
+// One formula over one value set prepared for many targets (a batch): every assignment's
+// value in double with its bound, sorted, so that a target's best are found around where it
+// falls, then ranked exactly as SearchFormula ranks them. Holds at most
+// MaxPreparedAssignments; beyond that (three variables over a long series) each target is
+// searched on its own. The formula and the set must outlive it.
+class PreparedFormula {
+public:
+    static constexpr std::size_t MaxPreparedAssignments = std::size_t{1} << 21;
+
+    PreparedFormula(const CompiledFormula& formula, const ValueSet& set);
+    bool Holds() const { return holds_; }
+
+private:
+    friend std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared,
+                                                    const FormulaRequest& request);
+
+    struct Entry {
+        double Value = 0;
+        double Error = 0;
+        std::uint32_t Assignment = 0; // the variables' table indices as digits, the first variable highest
+    };
+
+    const CompiledFormula& formula_;
+    const ValueSet& set_;
+    bool holds_ = false;
+    std::vector<Entry> entries_;          // by value, then assignment
+    std::vector<std::uint32_t> unplaced_; // whose value no double holds
+    double largestError_ = 0;
+};
+
+// The same list as SearchFormula(formula, request, set) for the prepared formula and set.
+std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared, const FormulaRequest& request);
 
 } // namespace ohmpair

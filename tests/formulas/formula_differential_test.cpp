@@ -3,7 +3,8 @@
 // once (no variable to solve for), for poles that fall on table values, and for a stock
 // with counts. Targets come from a fixed seed: exact values of assignments (exact hits and
 // the ties among them), midpoints of two values (exact ties between two), the same rounded
-// to twenty places (near ties), round numbers, zero and negative numbers.
+// to twenty places (near ties), round numbers, zero and negative numbers. The prepared
+// table a batch searches lists the same.
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -175,6 +176,10 @@ TEST_P(Differential, SameRankingAsBruteForce) {
     ASSERT_EQ(table.Variables, compiled.Formula->Variables);
     ASSERT_FALSE(table.Values.empty());
 
+    // The batch's prepared table must list the same as the search on its own.
+    const PreparedFormula prepared(*compiled.Formula, set);
+    ASSERT_TRUE(prepared.Holds());
+
     const std::size_t tops[] = {1, 5, 12};
     std::size_t t = 0;
     for (const std::string& text : Targets(row, table, random)) {
@@ -186,6 +191,10 @@ TEST_P(Differential, SameRankingAsBruteForce) {
         const SignedFraction target = FractionOf(request.Target);
         const std::vector<std::size_t> expected = testing_support::BruteForceBest(table, target, request.Top);
         ASSERT_EQ(results.size(), expected.size()) << "target " << text;
+        const std::vector<FormulaResult> fromTable = SearchFormula(prepared, request);
+        ASSERT_EQ(fromTable.size(), results.size()) << "target " << text;
+        for (std::size_t r = 0; r < results.size(); ++r)
+            ASSERT_EQ(fromTable[r].Values, results[r].Values) << "target " << text << ", place " << r + 1;
         for (std::size_t r = 0; r < results.size(); ++r) {
             const std::size_t e = expected[r];
             ASSERT_EQ(results[r].Values, table.Assignments[e]) << "target " << text << ", place " << r + 1;
