@@ -40,7 +40,7 @@ private:
 // block's worth is held.
 class BufferedOutput final : public OutputSink {
 public:
-    explicit BufferedOutput(std::FILE* stream) : stream_(stream) {}
+    explicit BufferedOutput(std::FILE* stream);
     bool Write(std::string_view text) override;
     bool Flush() override;
 

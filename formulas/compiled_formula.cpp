@@ -1,6 +1,7 @@
 #include "compiled_formula.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -39,6 +40,127 @@ Bits BitsAfter(FormulaOp op, Bits a, Bits b) {
     default:
         return a;
     }
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+// A fraction whose numbers fit 128 bits, the form most assignments' values keep: worked
+// out in machine words, with the same unreduced numbers as SignedFraction's operations.
+// Left uninitialised: a formula's slots are written before they are read.
+struct WideFraction {
+    bool Negative;
+    Wide Numerator;
+    Wide Denominator;
+};
+
+enum class WideOutcome { Value, DividesByZero, TooLarge };
+
+std::optional<WideFraction> WideOf(const SignedFraction& value) {
+    if (value.Numerator.BitLength() > 128 || value.Denominator.BitLength() > 128)
+        return std::nullopt;
+    const auto wide = [](const BigUnsigned& x) { return (static_cast<Wide>(x.Word64(1)) << 64) | x.Low64(); };
+    return WideFraction{value.Negative, wide(value.Numerator), wide(value.Denominator)};
+}
+
+bool Times(Wide a, Wide b, Wide& product) { return !__builtin_mul_overflow(a, b, &product); }
+
+// The signed sum of two magnitudes with their signs; false when it overflows.
+bool SignedSum(bool xNegative, Wide x, bool yNegative, Wide y, bool& negative, Wide& magnitude) {
+    if (xNegative == yNegative) {
+        negative = xNegative;
+        return !__builtin_add_overflow(x, y, &magnitude);
+    }
+    negative = x >= y ? xNegative : yNegative;
+    magnitude = x >= y ? x - y : y - x;
+    return true;
+}
+
+WideOutcome ApplyWide(FormulaOp op, const WideFraction& a, WideFraction b, WideFraction& result) {
+    switch (op) {
+    case FormulaOp::Negate:
+        result = {!a.Negative, a.Numerator, a.Denominator};
+        break;
+    case FormulaOp::Subtract:
+        b.Negative = !b.Negative;
+        [[fallthrough]];
+    case FormulaOp::Add: {
+        Wide x = 0;
+        Wide y = 0;
+        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
+            !SignedSum(a.Negative, x, b.Negative, y, result.Negative, result.Numerator) ||
+            !Times(a.Denominator, b.Denominator, result.Denominator))
+            return WideOutcome::TooLarge;
+        break;
+    }
+    case FormulaOp::Multiply:
+        if (!Times(a.Numerator, b.Numerator, result.Numerator) ||
+            !Times(a.Denominator, b.Denominator, result.Denominator))
+            return WideOutcome::TooLarge;
+        result.Negative = a.Negative != b.Negative;
+        break;
+    case FormulaOp::Divide:
+        if (b.Numerator == 0)
+            return WideOutcome::DividesByZero;
+        if (!Times(a.Numerator, b.Denominator, result.Numerator) ||
+            !Times(a.Denominator, b.Numerator, result.Denominator))
+            return WideOutcome::TooLarge;
+        result.Negative = a.Negative != b.Negative;
+        break;
+    case FormulaOp::Parallel: {
+        // p/q ‖ r/s = p r / (p s + r q)
+        Wide x = 0;
+        Wide y = 0;
+        bool sumNegative = false;
+        Wide sum = 0;
+        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
+            !SignedSum(a.Negative, x, b.Negative, y, sumNegative, sum))
+            return WideOutcome::TooLarge;
+        if (sum == 0)
+            return WideOutcome::DividesByZero;
+        if (!Times(a.Numerator, b.Numerator, result.Numerator))
+            return WideOutcome::TooLarge;
+        result.Denominator = sum;
+        result.Negative = (a.Negative != b.Negative) != sumNegative;
+        break;
+    }
+    default:
+        result = a;
+        break;
+    }
+    if (result.Numerator == 0)
+        result.Negative = false;
+    return WideOutcome::Value;
+}
+
+// EvaluateExact in machine words; TooLarge when a number outgrows them.
+WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const SignedFraction> variables,
+                         SignedFraction& value) {
+    constexpr std::size_t MostSteps = 64;
+    if (formula.Steps.size() > MostSteps)
+        return WideOutcome::TooLarge;
+    std::array<WideFraction, MostSteps> values;
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        if (step.Op == FormulaOp::Constant || step.Op == FormulaOp::Variable) {
+            const std::optional<WideFraction> wide = WideOf(
+                step.Op == FormulaOp::Constant ? formula.Constants[step.Index].Exact : variables[step.Index]);
+            if (!wide)
+                return WideOutcome::TooLarge;
+            values[s] = *wide;
+            continue;
+        }
+        const WideOutcome outcome = ApplyWide(step.Op, values[step.Left], values[step.Right], values[s]);
+        if (outcome != WideOutcome::Value)
+            return outcome;
+    }
+    const WideFraction& last = values[formula.Steps.size() - 1];
+    const auto big = [](Wide x) {
+        return BigUnsigned(static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x));
+    };
+    value.Negative = last.Negative;
+    value.Numerator = big(last.Numerator);
+    value.Denominator = big(last.Denominator);
+    return WideOutcome::Value;
 }
 
 std::optional<SignedFraction> Apply(FormulaOp op, const SignedFraction& a, const SignedFraction& b) {
@@ -283,6 +405,17 @@ CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> 
 
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const SignedFraction> variables) {
+    if (formula.Steps.empty())
+        return std::nullopt;
+    SignedFraction wide;
+    switch (EvaluateWide(formula, variables, wide)) {
+    case WideOutcome::Value:
+        return wide;
+    case WideOutcome::DividesByZero:
+        return std::nullopt;
+    case WideOutcome::TooLarge:
+        break;
+    }
     std::vector<SignedFraction> values(formula.Steps.size());
     for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
         const FormulaStep& step = formula.Steps[s];
