@@ -223,6 +223,25 @@ const ValueRow ValueRows[] = {
     {"division_by_zero_is_undefined", "1/(R1 - R2)", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
     {"parallel_of_opposites_is_undefined", "R1 || -R2", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
     {"parallel_with_zero", "R1 || (R2 - R2)", {}, {1'000'000, 1'000'000}, "0", {"R1", "R2"}},
+    // Numbers past 128 bits leave the machine words for the general path.
+    {"past_machine_words",
+     "R1*R2*R3*1e20",
+     {},
+     {1'000'000'000'000'000, 1'000'000'000'000'000, 1'000'000'000'000'000},
+     "100000000000000000000000000000000000000000000000",
+     {"R1", "R2", "R3"}},
+    {"cancels_past_machine_words",
+     "(R1*R2*R3*1e20 + 1) - R1*R2*R3*1e20",
+     {},
+     {1'000'000'000'000'000, 4'700'000, 1'000'000'000'000'000},
+     "1",
+     {"R1", "R2", "R3"}},
+    {"zero_divisor_past_machine_words",
+     "1/(R1*R2*R3*1e20 - R3*R2*R1*1e20)",
+     {},
+     {1'000'000'000'000'000, 4'700'000, 1'000'000'000'000'000},
+     "",
+     {"R1", "R2", "R3"}},
 };
 
 class Values : public ::testing::TestWithParam<ValueRow> {};
