@@ -132,18 +132,21 @@ WideOutcome ApplyWide(FormulaOp op, const WideFraction& a, WideFraction b, WideF
     return WideOutcome::Value;
 }
 
-// EvaluateExact in machine words; TooLarge when a number outgrows them.
-WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const SignedFraction> variables,
+// EvaluateExact in machine words, each variable's value from variableAt (nothing when it
+// does not fit them); TooLarge when a number outgrows them.
+template <typename VariableAt>
+WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& variableAt,
                          SignedFraction& value) {
     constexpr std::size_t MostSteps = 64;
-    if (formula.Steps.size() > MostSteps)
+    if (formula.Steps.empty() || formula.Steps.size() > MostSteps)
         return WideOutcome::TooLarge;
     std::array<WideFraction, MostSteps> values;
     for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
         const FormulaStep& step = formula.Steps[s];
         if (step.Op == FormulaOp::Constant || step.Op == FormulaOp::Variable) {
-            const std::optional<WideFraction> wide = WideOf(
-                step.Op == FormulaOp::Constant ? formula.Constants[step.Index].Exact : variables[step.Index]);
+            const std::optional<WideFraction> wide = step.Op == FormulaOp::Constant
+                                                         ? WideOf(formula.Constants[step.Index].Exact)
+                                                         : variableAt(step.Index);
             if (!wide)
                 return WideOutcome::TooLarge;
             values[s] = *wide;
@@ -162,6 +165,9 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const SignedF
     value.Denominator = big(last.Denominator);
     return WideOutcome::Value;
 }
+
+std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
+                                          std::span<const SignedFraction> variables);
 
 std::optional<SignedFraction> Apply(FormulaOp op, const SignedFraction& a, const SignedFraction& b) {
     switch (op) {
@@ -405,10 +411,9 @@ CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> 
 
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const SignedFraction> variables) {
-    if (formula.Steps.empty())
-        return std::nullopt;
     SignedFraction wide;
-    switch (EvaluateWide(formula, variables, wide)) {
+    switch (EvaluateWide(
+        formula, [&](std::size_t v) { return WideOf(variables[v]); }, wide)) {
     case WideOutcome::Value:
         return wide;
     case WideOutcome::DividesByZero:
@@ -416,6 +421,35 @@ std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
     case WideOutcome::TooLarge:
         break;
     }
+    return EvaluateBig(formula, variables);
+}
+
+std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
+                                            std::span<const WordFraction> variables) {
+    SignedFraction wide;
+    const auto variableAt = [&](std::size_t v) -> std::optional<WideFraction> {
+        return WideFraction{false, variables[v].Numerator, variables[v].Denominator};
+    };
+    switch (EvaluateWide(formula, variableAt, wide)) {
+    case WideOutcome::Value:
+        return wide;
+    case WideOutcome::DividesByZero:
+        return std::nullopt;
+    case WideOutcome::TooLarge:
+        break;
+    }
+    std::vector<SignedFraction> values;
+    for (const WordFraction& w : variables)
+        values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});
+    return EvaluateBig(formula, values);
+}
+
+namespace {
+
+std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
+                                          std::span<const SignedFraction> variables) {
+    if (formula.Steps.empty())
+        return std::nullopt;
     std::vector<SignedFraction> values(formula.Steps.size());
     for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
         const FormulaStep& step = formula.Steps[s];
@@ -432,6 +466,8 @@ std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
     }
     return values.back();
 }
+
+} // namespace
 
 int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits) {
     std::vector<Bits> sizes(formula.Steps.size());

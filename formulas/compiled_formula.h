@@ -75,6 +75,18 @@ CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> 
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const SignedFraction> variables);
 
+// A variable's value as a fraction of machine words: a resistor in ohms (micro-ohms over
+// 10^6), or a corner of its tolerance band. The denominator is nonzero.
+struct WordFraction {
+    std::uint64_t Numerator = 0;
+    std::uint64_t Denominator = 1;
+};
+
+// The same for values given as word fractions, without building big numbers where the
+// formula's numbers stay within machine words.
+std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
+                                            std::span<const WordFraction> variables);
+
 // The most bits a numerator or denominator of any step can take when every variable's
 // exact value has at most the given bits (the corners of a tolerance band have more than
 // MaxFormulaBits allows for).

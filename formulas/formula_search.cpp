@@ -153,11 +153,15 @@ struct Candidate {
     std::array<int, 3> Index{}; // per variable, into the value table
 };
 
-std::vector<SignedFraction> ValuesOf(const Candidate& candidate, const ValueSet& set, std::size_t variables) {
-    std::vector<SignedFraction> values;
+// The exact value of the assignment at the table indices; nothing when it divides by zero.
+std::optional<SignedFraction> ExactValueAt(const CompiledFormula& formula, const ValueSet& set,
+                                           const std::array<int, 3>& index) {
+    std::array<WordFraction, MaxFormulaVariables> ohms{};
+    const std::size_t variables = formula.Variables.size();
     for (std::size_t v = 0; v < variables; ++v)
-        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(candidate.Index[v])]));
-    return values;
+        ohms[v] = {static_cast<std::uint64_t>(set.Values[static_cast<std::size_t>(index[v])]),
+                   static_cast<std::uint64_t>(MicroOhmsPerOhm)};
+    return EvaluateExact(formula, std::span<const WordFraction>(ohms.data(), variables));
 }
 
 // |f - target| = Gap / (Denominator of f times the target's denominator), which all share.
@@ -203,8 +207,7 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
         };
         const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
             if (!r.Key) {
-                const auto value =
-                    EvaluateExact(formula, ValuesOf(candidates[r.Slot], set, formula.Variables.size()));
+                const auto value = ExactValueAt(formula, set, candidates[r.Slot].Index);
                 r.Key = MakeKey(value.value_or(SignedFraction{}), target);
             }
             return *r.Key;
@@ -351,10 +354,7 @@ void ValuesInOhms(const ValueSet& set, std::vector<double>& ohms, std::vector<do
 // The formula's value when the double pass cannot tell, from the exact pass: Undefined when
 // the assignment divides by zero.
 Approx SettledValue(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index) {
-    std::vector<SignedFraction> values;
-    for (std::size_t v = 0; v < formula.Variables.size(); ++v)
-        values.push_back(ExactOhmsOf(set.Values[static_cast<std::size_t>(index[v])]));
-    const std::optional<SignedFraction> exact = EvaluateExact(formula, values);
+    const std::optional<SignedFraction> exact = ExactValueAt(formula, set, index);
     if (!exact)
         return Undefined;
     const double value = NearestDouble(*exact);
@@ -847,11 +847,31 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
     const int scaleBits = static_cast<int>(one.BitLength()) + 1;
     const bool exact = LargestExactBits(formula, 50 + scaleBits, 20 + scaleBits) <= LargestCornerBits;
     const double toleranceApprox = NearestDouble(tolerance);
+    // Each corner's values as word fractions, m (one ± t) / (10^6 one), where these fit.
+    std::array<std::array<WordFraction, 2>, MaxFormulaVariables> words{};
+    bool inWords = one.BitLength() <= 64 && (one + t).BitLength() <= 64;
+    for (std::size_t v = 0; v < variables && inWords; ++v) {
+        const auto m = static_cast<std::uint64_t>(values[v]);
+        const std::uint64_t down = (one - t).Low64();
+        const std::uint64_t up = (one + t).Low64();
+        inWords = !__builtin_mul_overflow(m, down, &words[v][0].Numerator) &&
+                  !__builtin_mul_overflow(m, up, &words[v][1].Numerator) &&
+                  !__builtin_mul_overflow(static_cast<std::uint64_t>(MicroOhmsPerOhm), one.Low64(),
+                                          &words[v][0].Denominator);
+        words[v][1].Denominator = words[v][0].Denominator;
+    }
     double low = Infinity;
     double high = -Infinity;
     for (unsigned corner = 0; corner < (1U << variables); ++corner) {
         std::optional<double> value;
-        if (exact) {
+        if (exact && inWords) {
+            std::array<WordFraction, MaxFormulaVariables> scaled{};
+            for (std::size_t v = 0; v < variables; ++v)
+                scaled[v] = words[v][(corner >> v & 1U) != 0 ? 1 : 0];
+            if (const auto f =
+                    EvaluateExact(formula, std::span<const WordFraction>(scaled.data(), variables)))
+                value = NearestDouble(*f);
+        } else if (exact) {
             std::vector<SignedFraction> scaled;
             for (std::size_t v = 0; v < variables; ++v) {
                 const bool up = (corner >> v & 1U) != 0;
@@ -938,8 +958,7 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
             result.Values.push_back(set.Values[static_cast<std::size_t>(candidate.Index[v])]);
-        const std::optional<SignedFraction> value =
-            EvaluateExact(formula, ValuesOf(candidate, set, formula.Variables.size()));
+        const std::optional<SignedFraction> value = ExactValueAt(formula, set, candidate.Index);
         if (!value)
             continue; // not reached: a kept candidate has a value
         result.Value = Reduced(*value);
