@@ -10,7 +10,7 @@
 // Two variables over E192, 1 Ω to 10 MΩ (1,345 values, 1.8 million assignments), where a
 // variable appears once (solved for) and where none does (every assignment evaluated);
 // three variables over E96 (673 values, 305 million assignments) with one to solve for; and
-// a batch's prepared table (`solve --batch`).
+// a batch's table (`solve --batch`).
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -153,7 +153,7 @@ void ExactBruteForce(benchmark::State& state, const Case& c) {
 
 // A batch of targets against one formula: the table of every assignment built once, then
 // each target (10,000 gains from 1.26 to 100, as a script would send them) looked up in it.
-// The figure is per target; the table's own time is the Prepare benchmark.
+// The figure is per target; the table's own time is the Table benchmark.
 std::vector<ExactDecimal> BatchTargets() {
     std::vector<ExactDecimal> targets;
     for (int i = 0; i < 10'000; ++i) {
@@ -163,26 +163,32 @@ std::vector<ExactDecimal> BatchTargets() {
     return targets;
 }
 
-void PreparedBatch(benchmark::State& state, Series series) {
+void TabledBatch(benchmark::State& state, Series series) {
     const CompiledFormula formula = CompileFormula("1 + Rf/Rg", {}).Formula.value();
     const ValueSet& set = SetOf(series);
-    const PreparedFormula prepared(formula, set);
+    FormulaBatch batch(formula, set, 0);
     const std::vector<ExactDecimal> targets = BatchTargets();
     FormulaRequest request;
     request.Tolerance = SeriesTolerance(series);
     std::size_t next = 0;
     for (auto _ : state) {
         request.Target = targets[next++ % targets.size()];
-        benchmark::DoNotOptimize(SearchFormula(prepared, request));
+        benchmark::DoNotOptimize(batch.Search(request));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void Prepare(benchmark::State& state, Series series) {
+// The table with the first target, which builds it.
+void Table(benchmark::State& state, Series series) {
     const CompiledFormula formula = CompileFormula("1 + Rf/Rg", {}).Formula.value();
     const ValueSet& set = SetOf(series);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PreparedFormula(formula, set).Holds());
+    FormulaRequest request;
+    request.Target = Number("7.3");
+    request.Tolerance = SeriesTolerance(series);
+    for (auto _ : state) {
+        FormulaBatch batch(formula, set, 0);
+        benchmark::DoNotOptimize(batch.Search(request));
+    }
 }
 
 const Case Gain{"1 + Rf/Rg", {}, "7.3", Series::E192};
@@ -222,10 +228,9 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
     }
     for (const auto& [name, series] : {std::pair{"e96", Series::E96}, std::pair{"e192", Series::E192}}) {
-        benchmark::RegisterBenchmark((std::string("Prepare/gain_") + name).c_str(), Prepare, series)
+        benchmark::RegisterBenchmark((std::string("Table/gain_") + name).c_str(), Table, series)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("PreparedBatch/gain_") + name).c_str(), PreparedBatch,
-                                     series)
+        benchmark::RegisterBenchmark((std::string("TabledBatch/gain_") + name).c_str(), TabledBatch, series)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);

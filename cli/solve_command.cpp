@@ -145,15 +145,15 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
         return result;
     }
     // In a batch an empty list is an answer like any other. One formula meets many targets:
-    // its values are tabled once.
-    const PreparedFormula prepared(request.Formula, values->Set);
+    // once they are many, its values are tabled.
+    FormulaBatch batch(request.Formula, values->Set);
     return RunBatch(input, output,
                     [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
                         const auto target = ReadSolveTarget(text, reason);
                         if (!target)
                             return std::nullopt;
                         search.Target = *target;
-                        return SolveJson(request, text, *target, *values, SearchFormula(prepared, search));
+                        return SolveJson(request, text, *target, *values, batch.Search(search));
                     });
 }
 

@@ -993,7 +993,8 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
                      target);
 }
 
-PreparedFormula::PreparedFormula(const CompiledFormula& formula, const ValueSet& set)
+FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
+                           std::optional<std::size_t> tableAfter)
     : formula_(formula), set_(set) {
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
@@ -1001,10 +1002,28 @@ PreparedFormula::PreparedFormula(const CompiledFormula& formula, const ValueSet&
         return;
     std::size_t assignments = 1;
     for (std::size_t v = 0; v < variables; ++v) {
-        if (assignments > MaxPreparedAssignments / n)
+        if (assignments > MaxTabledAssignments / n)
             return;
         assignments *= n;
     }
+    assignments_ = assignments;
+    // A target searched on its own costs about what tabling a thousand assignments does.
+    tableAfter_ = tableAfter.value_or(assignments / 1000);
+}
+
+std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
+    if (!tabled_ && assignments_ > 0 && searched_ >= tableAfter_)
+        Table();
+    ++searched_;
+    return tabled_ ? SearchTable(request) : SearchFormula(formula_, request, set_);
+}
+
+void FormulaBatch::Table() {
+    const CompiledFormula& formula = formula_;
+    const ValueSet& set = set_;
+    const std::size_t variables = formula.Variables.size();
+    const std::size_t n = set.Values.size();
+    const std::size_t assignments = assignments_;
     std::vector<double> ohms;
     std::vector<double> ohmsError;
     ValuesInOhms(set, ohms, ohmsError);
@@ -1063,14 +1082,12 @@ PreparedFormula::PreparedFormula(const CompiledFormula& formula, const ValueSet&
     std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
         return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
     });
-    holds_ = true;
+    tabled_ = true;
 }
 
-std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared, const FormulaRequest& request) {
-    const CompiledFormula& formula = prepared.formula_;
-    const ValueSet& set = prepared.set_;
-    if (!prepared.holds_)
-        return SearchFormula(formula, request, set);
+std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& request) const {
+    const CompiledFormula& formula = formula_;
+    const ValueSet& set = set_;
     if (!RequestFits(formula, request, set))
         return {};
     const SignedFraction target = Reduced(FractionOf(request.Target));
@@ -1092,18 +1109,18 @@ std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared, const 
         candidate.Index = indexOf(a);
         collector.Add(candidate);
     };
-    for (const std::uint32_t a : prepared.unplaced_)
+    for (const std::uint32_t a : unplaced_)
         offer(Unknown, a);
     // Outward from the target in both directions, the nearer side first. Past an entry whose
     // value lies further from the target than the limit by more than any entry's bound, every
     // entry on that side does too.
-    const auto& entries = prepared.entries_;
-    const double slack = (prepared.largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
+    const auto& entries = entries_;
+    const double slack = (largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
     const auto beyond = [&](double value) {
         return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();
     };
     auto right = std::lower_bound(entries.begin(), entries.end(), t.Value,
-                                  [](const PreparedFormula::Entry& e, double v) { return e.Value < v; });
+                                  [](const Entry& e, double v) { return e.Value < v; });
     auto left = right;
     bool rightOpen = right != entries.end();
     bool leftOpen = left != entries.begin();

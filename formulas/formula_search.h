@@ -61,37 +61,47 @@ bool TriesEveryAssignment(const CompiledFormula& formula);
 std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
                                          const ValueSet& set);
 
-// One formula over one value set prepared for many targets (a batch): every assignment's
-// value in double with its bound, sorted, so that a target's best are found around where it
-// falls, then ranked exactly as SearchFormula ranks them. Holds at most
-// MaxPreparedAssignments; beyond that (three variables over a long series) each target is
-// searched on its own. The formula and the set must outlive it.
-class PreparedFormula {
+// One formula over one value set for many targets (a batch). Once the batch has run long
+// enough for it to pay, every assignment's value is tabled in double with its bound, sorted,
+// so that a target's best are found around where it falls, then ranked exactly as
+// SearchFormula ranks them; until then, and beyond MaxTabledAssignments (three variables
+// over a long series), each target is searched on its own. The lists are the same either
+// way. The formula and the set must outlive it.
+class FormulaBatch {
 public:
-    static constexpr std::size_t MaxPreparedAssignments = std::size_t{1} << 21;
+    static constexpr std::size_t MaxTabledAssignments = std::size_t{1} << 21;
 
-    PreparedFormula(const CompiledFormula& formula, const ValueSet& set);
-    bool Holds() const { return holds_; }
+    // The table is built at the search after tableAfter targets; by default after as many
+    // as cost about what the table does (one per thousand assignments).
+    FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
+                 std::optional<std::size_t> tableAfter = std::nullopt);
+    // It keeps references: no temporaries.
+    FormulaBatch(CompiledFormula&&, const ValueSet&, std::optional<std::size_t> = std::nullopt) = delete;
+    FormulaBatch(const CompiledFormula&, ValueSet&&, std::optional<std::size_t> = std::nullopt) = delete;
+
+    // SearchFormula(formula, request, set).
+    std::vector<FormulaResult> Search(const FormulaRequest& request);
+    bool Tabled() const { return tabled_; }
 
 private:
-    friend std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared,
-                                                    const FormulaRequest& request);
-
     struct Entry {
         double Value = 0;
         double Error = 0;
         std::uint32_t Assignment = 0; // the variables' table indices as digits, the first variable highest
     };
 
+    void Table();
+    std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
+
     const CompiledFormula& formula_;
     const ValueSet& set_;
-    bool holds_ = false;
+    std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
+    std::size_t tableAfter_ = 0;
+    std::size_t searched_ = 0;
+    bool tabled_ = false;
     std::vector<Entry> entries_;          // by value, then assignment
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
     double largestError_ = 0;
 };
-
-// The same list as SearchFormula(formula, request, set) for the prepared formula and set.
-std::vector<FormulaResult> SearchFormula(const PreparedFormula& prepared, const FormulaRequest& request);
 
 } // namespace ohmpair

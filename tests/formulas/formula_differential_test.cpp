@@ -3,8 +3,8 @@
 // once (no variable to solve for), for poles that fall on table values, and for a stock
 // with counts. Targets come from a fixed seed: exact values of assignments (exact hits and
 // the ties among them), midpoints of two values (exact ties between two), the same rounded
-// to twenty places (near ties), round numbers, zero and negative numbers. The prepared
-// table a batch searches lists the same.
+// to twenty places (near ties), round numbers, zero and negative numbers. A batch
+// lists the same from its table.
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -176,9 +176,8 @@ TEST_P(Differential, SameRankingAsBruteForce) {
     ASSERT_EQ(table.Variables, compiled.Formula->Variables);
     ASSERT_FALSE(table.Values.empty());
 
-    // The batch's prepared table must list the same as the search on its own.
-    const PreparedFormula prepared(*compiled.Formula, set);
-    ASSERT_TRUE(prepared.Holds());
+    // A batch's table must list the same as the search on its own.
+    FormulaBatch batch(*compiled.Formula, set, 0);
 
     const std::size_t tops[] = {1, 5, 12};
     std::size_t t = 0;
@@ -191,7 +190,8 @@ TEST_P(Differential, SameRankingAsBruteForce) {
         const SignedFraction target = FractionOf(request.Target);
         const std::vector<std::size_t> expected = testing_support::BruteForceBest(table, target, request.Top);
         ASSERT_EQ(results.size(), expected.size()) << "target " << text;
-        const std::vector<FormulaResult> fromTable = SearchFormula(prepared, request);
+        const std::vector<FormulaResult> fromTable = batch.Search(request);
+        ASSERT_TRUE(batch.Tabled());
         ASSERT_EQ(fromTable.size(), results.size()) << "target " << text;
         for (std::size_t r = 0; r < results.size(); ++r)
             ASSERT_EQ(fromTable[r].Values, results[r].Values) << "target " << text << ", place " << r + 1;

@@ -1,5 +1,6 @@
 // The formula search's figures and edge cases: a gain of 11 with its band, a negative and a zero
-// target, stock counts across variables, fixed resistors, poles in the band, nothing to list.
+// target, stock counts across variables, fixed resistors, poles in the band, nothing to list;
+// a batch's table.
 #include "compiled_formula.h"
 #include "formula_search.h"
 
@@ -112,6 +113,30 @@ TEST(FormulaSearch, NothingWhenEveryAssignmentDividesByZeroOrTheSetIsEmpty) {
     EXPECT_TRUE(SearchFormula(Compiled("1/(R1 - R1)"), Request("1"), set).empty());
     EXPECT_TRUE(SearchFormula(Compiled("1 + Rf/Rg"), Request("11"), ValueSet{}).empty());
     EXPECT_TRUE(SearchFormula(Compiled("1 + Rf/Rg"), Request("11", 0), set).empty());
+}
+
+TEST(FormulaSearch, BatchTablesOnceItPaysAndListsTheSame) {
+    const ValueSet set = SeriesValues(Series::E24, {});
+    const CompiledFormula formula = Compiled("1 + Rf/Rg");
+    FormulaBatch batch(formula, set, 2);
+    for (const char* target : {"11", "7.3", "2.2", "101", "1.0001"}) {
+        const FormulaRequest request = Request(target);
+        const auto expected = SearchFormula(formula, request, set);
+        const auto got = batch.Search(request);
+        ASSERT_EQ(got.size(), expected.size()) << target;
+        for (std::size_t r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].Values, expected[r].Values) << target;
+            EXPECT_EQ(got[r].WorstLow, expected[r].WorstLow) << target;
+            EXPECT_EQ(got[r].WorstHigh, expected[r].WorstHigh) << target;
+        }
+    }
+    EXPECT_TRUE(batch.Tabled());
+    // Three variables over all of E96 are too many to table: each target is searched alone.
+    const CompiledFormula three = Compiled("R1 + R2 || R3");
+    const ValueSet e96 = SeriesValues(Series::E96, {});
+    FormulaBatch tooMany(three, e96, 0);
+    EXPECT_FALSE(tooMany.Search(Request("12345")).empty());
+    EXPECT_FALSE(tooMany.Tabled());
 }
 
 } // namespace
