@@ -169,6 +169,22 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& varia
 std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
                                           std::span<const SignedFraction> variables);
 
+// In machine words where the numbers stay within them, else by evaluateBig.
+template <typename VariableAt, typename EvaluateBigly>
+std::optional<SignedFraction> EvaluateEither(const CompiledFormula& formula, const VariableAt& variableAt,
+                                             const EvaluateBigly& evaluateBig) {
+    SignedFraction wide;
+    switch (EvaluateWide(formula, variableAt, wide)) {
+    case WideOutcome::Value:
+        return wide;
+    case WideOutcome::DividesByZero:
+        return std::nullopt;
+    case WideOutcome::TooLarge:
+        break;
+    }
+    return evaluateBig();
+}
+
 std::optional<SignedFraction> Apply(FormulaOp op, const SignedFraction& a, const SignedFraction& b) {
     switch (op) {
     case FormulaOp::Negate:
@@ -411,37 +427,22 @@ CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> 
 
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const SignedFraction> variables) {
-    SignedFraction wide;
-    switch (EvaluateWide(
-        formula, [&](std::size_t v) { return WideOf(variables[v]); }, wide)) {
-    case WideOutcome::Value:
-        return wide;
-    case WideOutcome::DividesByZero:
-        return std::nullopt;
-    case WideOutcome::TooLarge:
-        break;
-    }
-    return EvaluateBig(formula, variables);
+    return EvaluateEither(
+        formula, [&](std::size_t v) { return WideOf(variables[v]); },
+        [&] { return EvaluateBig(formula, variables); });
 }
 
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const WordFraction> variables) {
-    SignedFraction wide;
     const auto variableAt = [&](std::size_t v) -> std::optional<WideFraction> {
         return WideFraction{false, variables[v].Numerator, variables[v].Denominator};
     };
-    switch (EvaluateWide(formula, variableAt, wide)) {
-    case WideOutcome::Value:
-        return wide;
-    case WideOutcome::DividesByZero:
-        return std::nullopt;
-    case WideOutcome::TooLarge:
-        break;
-    }
-    std::vector<SignedFraction> values;
-    for (const WordFraction& w : variables)
-        values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});
-    return EvaluateBig(formula, values);
+    return EvaluateEither(formula, variableAt, [&] {
+        std::vector<SignedFraction> values;
+        for (const WordFraction& w : variables)
+            values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});
+        return EvaluateBig(formula, values);
+    });
 }
 
 namespace {

@@ -371,6 +371,28 @@ void MeasureDistance(const Approx& f, const Approx& target, Candidate& candidate
     candidate.Upper = distance + error;
 }
 
+// Step s in double with its bound, its operands' values already in slots and the variables
+// at the table indices.
+Approx StepValue(const CompiledFormula& formula, std::size_t s, const std::vector<Approx>& slots,
+                 const std::vector<double>& ohms, const std::vector<double>& ohmsError,
+                 const std::array<int, 3>& index) {
+    const FormulaStep& step = formula.Steps[s];
+    switch (step.Op) {
+    case FormulaOp::Constant: {
+        const FormulaConstant& constant = formula.Constants[step.Index];
+        return {constant.Approx, constant.Error};
+    }
+    case FormulaOp::Variable: {
+        const auto i = static_cast<std::size_t>(index[step.Index]);
+        return {ohms[i], ohmsError[i]};
+    }
+    case FormulaOp::Negate:
+        return Apply(step.Op, slots[step.Left], Approx{});
+    default:
+        return Apply(step.Op, slots[step.Left], slots[step.Right]);
+    }
+}
+
 Collector::ExactOrder ExactOrderFor(const CompiledFormula& formula, const ValueSet& set,
                                     const SignedFraction& target, std::size_t top) {
     return [&formula, &set, target, top](std::vector<Candidate> candidates) {
@@ -471,27 +493,7 @@ private:
         }
     }
 
-    void Evaluate(std::uint32_t s) {
-        const FormulaStep& step = formula_.Steps[s];
-        switch (step.Op) {
-        case FormulaOp::Constant: {
-            const FormulaConstant& constant = formula_.Constants[step.Index];
-            slots_[s] = {constant.Approx, constant.Error};
-            break;
-        }
-        case FormulaOp::Variable: {
-            const auto i = static_cast<std::size_t>(index_[step.Index]);
-            slots_[s] = {ohms_[i], ohmsError_[i]};
-            break;
-        }
-        case FormulaOp::Negate:
-            slots_[s] = Apply(step.Op, slots_[step.Left], Approx{});
-            break;
-        default:
-            slots_[s] = Apply(step.Op, slots_[step.Left], slots_[step.Right]);
-            break;
-        }
-    }
+    void Evaluate(std::uint32_t s) { slots_[s] = StepValue(formula_, s, slots_, ohms_, ohmsError_, index_); }
 
     // Whether the stock has the pieces for the variables assigned so far (the first
     // `assigned` of order).
@@ -1048,25 +1050,8 @@ void FormulaBatch::Table() {
         }
         if (!inStock)
             continue;
-        for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
-            const FormulaStep& step = formula.Steps[s];
-            switch (step.Op) {
-            case FormulaOp::Constant:
-                slots[s] = {formula.Constants[step.Index].Approx, formula.Constants[step.Index].Error};
-                break;
-            case FormulaOp::Variable: {
-                const auto i = static_cast<std::size_t>(index[step.Index]);
-                slots[s] = {ohms[i], ohmsError[i]};
-                break;
-            }
-            case FormulaOp::Negate:
-                slots[s] = Apply(step.Op, slots[step.Left], Approx{});
-                break;
-            default:
-                slots[s] = Apply(step.Op, slots[step.Left], slots[step.Right]);
-                break;
-            }
-        }
+        for (std::size_t s = 0; s < formula.Steps.size(); ++s)
+            slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
         Approx f = slots.back();
         if (IsUnknown(f))
             f = SettledValue(formula, set, index);
