@@ -11,7 +11,8 @@
 //   for a compiled formula of a few steps and a target that fits, the search over a small
 //   set lists min(5, defined assignments) results, in order of exact distance, the first
 //   at the least distance of all assignments, each result's figures consistent with an
-//   exact evaluation of its values.
+//   exact evaluation of its values; EvaluateExact agrees with the big-number operations on
+//   every assignment, and a batch's table lists the same as the search.
 #include "compiled_formula.h"
 #include "formula_search.h"
 #include "fuzz_support.h"
@@ -42,6 +43,49 @@ SignedFraction Distance(const SignedFraction& value, const SignedFraction& targe
     return distance;
 }
 
+// The formula's value from the big-number operations alone, step by step: the oracle for
+// EvaluateExact, which works in machine words where it can.
+std::optional<SignedFraction> OracleValue(const CompiledFormula& formula,
+                                          const std::vector<SignedFraction>& variables) {
+    std::vector<SignedFraction> slots(formula.Steps.size());
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        const SignedFraction& a = slots[step.Left];
+        const SignedFraction& b = slots[step.Right];
+        std::optional<SignedFraction> value;
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            value = formula.Constants[step.Index].Exact;
+            break;
+        case FormulaOp::Variable:
+            value = variables[step.Index];
+            break;
+        case FormulaOp::Negate:
+            value = Negated(a);
+            break;
+        case FormulaOp::Add:
+            value = Sum(a, b);
+            break;
+        case FormulaOp::Subtract:
+            value = Difference(a, b);
+            break;
+        case FormulaOp::Multiply:
+            value = Product(a, b);
+            break;
+        case FormulaOp::Divide:
+            value = Quotient(a, b);
+            break;
+        case FormulaOp::Parallel:
+            value = ParallelOf(a, b);
+            break;
+        }
+        if (!value)
+            return std::nullopt;
+        slots[s] = std::move(*value);
+    }
+    return slots.back();
+}
+
 void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
     // E3 from 1 to 100 ohms: 7 values, at most 343 assignments.
     const ValueSet set = SeriesValues(Series::E3, {1'000'000, 100'000'000});
@@ -65,7 +109,11 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
             values.insert(values.begin(), ExactOhmsOf(set.Values[rest % n]));
             rest /= n;
         }
-        if (const auto value = EvaluateExact(formula, values)) {
+        const auto value = OracleValue(formula, values);
+        const auto evaluated = EvaluateExact(formula, values);
+        OHMPAIR_FUZZ_REQUIRE(value.has_value() == evaluated.has_value());
+        if (value) {
+            OHMPAIR_FUZZ_REQUIRE(Compare(*value, *evaluated) == 0);
             ++defined;
             const SignedFraction distance = Distance(*value, exactTarget);
             if (!least || Compare(distance, *least) < 0)
@@ -73,6 +121,12 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
         }
     }
     OHMPAIR_FUZZ_REQUIRE(results.size() == std::min<std::size_t>(5, defined));
+    // A batch's table lists the same.
+    FormulaBatch batch(formula, set, 0);
+    const std::vector<FormulaResult> tabled = batch.Search(request);
+    OHMPAIR_FUZZ_REQUIRE(tabled.size() == results.size());
+    for (std::size_t r = 0; r < results.size(); ++r)
+        OHMPAIR_FUZZ_REQUIRE(tabled[r].Values == results[r].Values);
     std::optional<SignedFraction> before;
     for (const FormulaResult& result : results) {
         std::vector<SignedFraction> values;
