@@ -6,9 +6,14 @@
 #include "quoted.h"
 #include "table_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace ohmpair::cli {
@@ -105,6 +110,57 @@ RunResult ListDesignValues(const PreparedValues& values) {
     return result;
 }
 
+namespace {
+
+// A batch line to answer, with its number in the input.
+struct BatchLine {
+    std::size_t Number = 0;
+    std::string Text;
+};
+
+// Fewer lines than this a thread are not worth one; more threads than this for a chunk cost
+// more to start than they save.
+constexpr std::size_t LinesPerThread = 16;
+constexpr std::size_t MostThreads = 8;
+
+// The answers to lines[first, last), the refused ones as BatchErrorJson; refused counts them.
+void AnswerRange(const std::vector<BatchLine>& lines, std::size_t first, std::size_t last,
+                 const BatchAnswer& answer, std::vector<std::string>& answers, std::vector<char>& refused) {
+    for (std::size_t i = first; i < last; ++i) {
+        std::string reason;
+        std::optional<std::string> json = answer(lines[i].Text, reason);
+        refused[i] = json ? 0 : 1;
+        answers[i] = json ? std::move(*json) : BatchErrorJson(lines[i].Number, lines[i].Text, reason);
+    }
+}
+
+// The answers to the lines, in their order: split between this thread and as many more as
+// the machine has cores when the lines are many.
+void AnswerAll(const std::vector<BatchLine>& lines, const BatchAnswer& answer,
+               std::vector<std::string>& answers, std::vector<char>& refused) {
+    answers.assign(lines.size(), std::string());
+    refused.assign(lines.size(), 0);
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MostThreads);
+    const std::size_t parts = std::min(cores, std::max<std::size_t>(1, lines.size() / LinesPerThread));
+    const auto first = [&](std::size_t part) { return lines.size() * part / parts; };
+    std::vector<std::future<void>> others;
+    std::size_t launched = 1; // parts from here on are this thread's
+    try {
+        for (; launched < parts; ++launched)
+            others.push_back(std::async(std::launch::async, AnswerRange, std::cref(lines), first(launched),
+                                        first(launched + 1), std::cref(answer), std::ref(answers),
+                                        std::ref(refused)));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one answers the rest.
+    }
+    AnswerRange(lines, 0, first(1), answer, answers, refused);
+    AnswerRange(lines, first(launched), lines.size(), answer, answers, refused);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+} // namespace
+
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer) {
     RunResult result;
     result.ExitStatus = ExitResult;
@@ -115,29 +171,41 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
     };
     std::size_t lineNumber = 0;
     bool held = false; // answers written since the last flush
-    while (true) {
-        if (held && !input.LineReady()) {
-            if (!output.Flush())
+    bool ended = false;
+    std::vector<BatchLine> lines;
+    std::vector<std::string> answers;
+    std::vector<char> refused;
+    while (!ended) {
+        // The lines that have arrived, or else the next one, once what is held has been sent.
+        lines.clear();
+        while (lines.size() < BatchChunkLines) {
+            const bool ready = input.LineReady();
+            if (!ready && !lines.empty())
+                break;
+            if (!ready && held) {
+                if (!output.Flush())
+                    return failed();
+                held = false;
+            }
+            const std::optional<std::string> line = input.NextLine();
+            if (!line) {
+                ended = true;
+                break;
+            }
+            ++lineNumber;
+            // Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
+            const std::string_view text = Trimmed(*line);
+            if (!text.empty() && text.front() != '#')
+                lines.push_back({lineNumber, std::string(text)});
+        }
+        AnswerAll(lines, answer, answers, refused);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (refused[i] != 0)
+                result.ExitStatus = ExitRefused;
+            if (!output.Write(answers[i]))
                 return failed();
-            held = false;
+            held = true;
         }
-        const std::optional<std::string> line = input.NextLine();
-        if (!line)
-            break;
-        ++lineNumber;
-        // Blanks at both ends of a batch line, and a carriage return, do not belong to its value.
-        const std::string_view text = Trimmed(*line);
-        if (text.empty() || text.front() == '#')
-            continue;
-        std::string reason;
-        std::optional<std::string> json = answer(text, reason);
-        if (!json) {
-            json = BatchErrorJson(lineNumber, text, reason);
-            result.ExitStatus = ExitRefused;
-        }
-        if (!output.Write(*json))
-            return failed();
-        held = true;
     }
     if (!output.Flush())
         return failed();

@@ -33,7 +33,7 @@ RunResult ListDesignValues(const requests::PreparedValues& values);
 std::string BatchErrorJson(std::size_t line, std::string_view text, std::string_view message);
 
 // Gives the JSON line (with its line feed) that answers one batch line, or nothing with the
-// reason in reason.
+// reason in reason. Called from several threads at once for different lines.
 using BatchAnswer = std::function<std::optional<std::string>(std::string_view text, std::string& reason)>;
 
 // Every line of input, blanks at both ends removed, blank lines and '#' comments skipped:
@@ -41,7 +41,12 @@ using BatchAnswer = std::function<std::optional<std::string>(std::string_view te
 // on and ends with exit status 2. A failed write ends the run with status 2. The output is
 // flushed before every read that would wait (so a caller that sends one line and waits gets
 // its answer) and at the end, but not between lines that have already arrived: a pipe full
-// of targets is answered in a few large writes rather than one per line.
+// of targets is answered in a few large writes rather than one per line. Lines that have
+// already arrived are answered on every core, their answers written in their order.
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer);
+
+// At most this many waiting lines are answered together, so that the first answers go out
+// while later lines are still being read.
+inline constexpr std::size_t BatchChunkLines = 512;
 
 } // namespace ohmpair::cli

@@ -55,12 +55,12 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
         return result;
     }
 
-    NetworkRequest search = setup.Search;
     return RunBatch(input, output,
                     [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
                         const auto target = ReadTarget(text, reason);
                         if (!target)
                             return std::nullopt;
+                        NetworkRequest search = setup.Search;
                         search.Target = *target;
                         return BestJson(text, *target, setup, SearchBestNetworks(search, setup.Set));
                     });

@@ -152,8 +152,9 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
                         const auto target = ReadSolveTarget(text, reason);
                         if (!target)
                             return std::nullopt;
-                        search.Target = *target;
-                        return SolveJson(request, text, *target, *values, batch.Search(search));
+                        FormulaRequest one = search;
+                        one.Target = *target;
+                        return SolveJson(request, text, *target, *values, batch.Search(one));
                     });
 }
 

@@ -1014,10 +1014,14 @@ FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
 }
 
 std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
-    if (!tabled_ && assignments_ > 0 && searched_ >= tableAfter_)
-        Table();
-    ++searched_;
-    return tabled_ ? SearchTable(request) : SearchFormula(formula_, request, set_);
+    // One thread builds the table; the others that reach it wait for it, and those before
+    // it search on their own.
+    if (assignments_ > 0 && searched_.fetch_add(1) >= tableAfter_)
+        std::call_once(tableOnce_, [this] {
+            Table();
+            tabled_.store(true, std::memory_order_release);
+        });
+    return Tabled() ? SearchTable(request) : SearchFormula(formula_, request, set_);
 }
 
 void FormulaBatch::Table() {
@@ -1067,7 +1071,6 @@ void FormulaBatch::Table() {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
         return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
     });
-    tabled_ = true;
 }
 
 std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& request) const {

@@ -24,8 +24,10 @@
 #include "compiled_formula.h"
 #include "value_set.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -66,7 +68,7 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
 // so that a target's best are found around where it falls, then ranked exactly as
 // SearchFormula ranks them; until then, and beyond MaxTabledAssignments (three variables
 // over a long series), each target is searched on its own. The lists are the same either
-// way. The formula and the set must outlive it.
+// way. Several threads may search at once. The formula and the set must outlive it.
 class FormulaBatch {
 public:
     static constexpr std::size_t MaxTabledAssignments = std::size_t{1} << 21;
@@ -81,7 +83,7 @@ public:
 
     // SearchFormula(formula, request, set).
     std::vector<FormulaResult> Search(const FormulaRequest& request);
-    bool Tabled() const { return tabled_; }
+    bool Tabled() const { return tabled_.load(std::memory_order_acquire); }
 
 private:
     struct Entry {
@@ -97,8 +99,9 @@ private:
     const ValueSet& set_;
     std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
     std::size_t tableAfter_ = 0;
-    std::size_t searched_ = 0;
-    bool tabled_ = false;
+    std::atomic<std::size_t> searched_ = 0;
+    std::once_flag tableOnce_;
+    std::atomic<bool> tabled_ = false;
     std::vector<Entry> entries_;          // by value, then assignment
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
     double largestError_ = 0;

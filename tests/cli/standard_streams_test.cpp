@@ -146,5 +146,50 @@ TEST(RunBatch, sends_held_answers_before_a_read_that_would_wait_and_at_the_end) 
     EXPECT_EQ(output.sent, (std::vector<std::string>{"a\nb\n", "c\nd\n", "e\n"}));
 }
 
+TEST(RunBatch, answers_lines_that_have_arrived_together_in_their_order) {
+    // Enough lines for every core, all arrived at once, with a comment and a refusal among them.
+    std::vector<Arrivals::Line> lines;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back({i == 1234 ? "# note" : std::to_string(i), true});
+        if (i == 1234)
+            continue;
+        expected += i == 2000 ? "{\"line\":2001,\"input\":\"2000\",\"error\":\"line 2001: no\"}\n"
+                              : std::to_string(i) + "\n";
+    }
+    Arrivals input(std::move(lines));
+    Flushes output;
+    const RunResult result = RunBatch(input, output, [](std::string_view text, std::string& reason) {
+        if (text == "2000") {
+            reason = "no";
+            return std::optional<std::string>();
+        }
+        return std::optional<std::string>(std::string(text) + "\n");
+    });
+    EXPECT_EQ(result.ExitStatus, ExitRefused);
+    std::string sent;
+    for (const std::string& piece : output.sent)
+        sent += piece;
+    EXPECT_EQ(sent, expected);
+}
+
+TEST(RunBatch, sends_what_it_holds_before_waiting_after_a_comment) {
+    // A chunk's worth of lines, then a comment that arrives with them, then the input waits.
+    std::vector<Arrivals::Line> lines;
+    std::string first;
+    for (std::size_t i = 0; i < BatchChunkLines; ++i) {
+        lines.push_back({std::to_string(i), true});
+        first += std::to_string(i) + "\n";
+    }
+    lines.push_back({"# then a pause", false});
+    lines.push_back({"last", true});
+    Arrivals input(std::move(lines));
+    Flushes output;
+    RunBatch(input, output, [](std::string_view text, std::string&) {
+        return std::optional<std::string>(std::string(text) + "\n");
+    });
+    EXPECT_EQ(output.sent, (std::vector<std::string>{first, "last\n"}));
+}
+
 } // namespace
 } // namespace ohmpair::cli
