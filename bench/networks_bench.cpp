@@ -169,8 +169,9 @@ void SearchSweep(benchmark::State& state, const Sweep& sweep) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(requests.size()));
 }
 
-// ohmpair-cli best --batch and divider --batch on 10,000 lines, all of them waiting as in a
-// full pipe, the answers written to a sink that only counts them.
+// ohmpair-cli best --batch, divider --batch and solve --batch on 10,000 lines, all of them
+// waiting as in a full pipe, the answers written to a sink that only counts them. Timed by
+// the clock: the lines are answered on every core.
 class TargetLines final : public cli::LineSource {
 public:
     explicit TargetLines(const std::vector<std::string>& lines) : lines_(lines) {}
@@ -195,23 +196,31 @@ public:
     std::size_t bytes = 0;
 };
 
-// Targets 1 to 10^7 ohms spread evenly over the decades, or ratios 0.001 to 0.999, with four
-// significant digits, as a script would send them.
-std::vector<std::string> BatchLines(bool ratios) {
+// Targets 1 to 10^7 ohms spread evenly over the decades, ratios 0.001 to 0.999 for divider,
+// or gains 1.26 to 100 for solve, with four significant digits, as a script would send them.
+std::vector<std::string> BatchLines(std::string_view command) {
     std::mt19937_64 random(96);
     std::uniform_real_distribution<double> exponent(0, 7);
     std::uniform_real_distribution<double> ratio(0.001, 0.999);
+    std::uniform_real_distribution<double> gainExponent(0.1, 2);
     std::vector<std::string> lines;
     for (int i = 0; i < 10'000; ++i) {
+        double value = 0;
+        if (command == "divider")
+            value = ratio(random);
+        else if (command == "solve")
+            value = std::pow(10.0, gainExponent(random));
+        else
+            value = std::pow(10.0, exponent(random));
         char text[32];
-        std::snprintf(text, sizeof text, "%.4g", ratios ? ratio(random) : std::pow(10.0, exponent(random)));
+        std::snprintf(text, sizeof text, "%.4g", value);
         lines.emplace_back(text);
     }
     return lines;
 }
 
 void BatchThroughput(benchmark::State& state, std::vector<std::string_view> arguments) {
-    const std::vector<std::string> lines = BatchLines(arguments[0] == "divider");
+    const std::vector<std::string> lines = BatchLines(arguments[0]);
     for (auto _ : state) {
         TargetLines input(lines);
         CountingSink output;
@@ -264,11 +273,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(
         "CliBatch/E96_2parts/10000_targets", ohmpair::BatchThroughput,
         std::vector<std::string_view>{"best", "--batch", "--series", "E96", "--parts", "2"})
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     // A divider of two resistors, one a leg.
     benchmark::RegisterBenchmark("CliBatch/divider_E96/10000_ratios", ohmpair::BatchThroughput,
                                  std::vector<std::string_view>{"divider", "--batch", "--series", "E96"})
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    // A gain of two resistors.
+    benchmark::RegisterBenchmark(
+        "CliBatch/solve_gain_E96/10000_gains", ohmpair::BatchThroughput,
+        std::vector<std::string_view>{"solve", "1 + Rf/Rg", "--batch", "--series", "E96"})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
