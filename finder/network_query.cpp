@@ -37,7 +37,11 @@ requests::PreparedValues SourceValues(const ValueSource& source, const requests:
         std::string error; // a series has no text that could be wrong
         return *requests::PrepareValues(options, nullptr, error);
     }
-    return requests::PrepareStockValues(options, source.Stock);
+    requests::PreparedValues values = requests::PrepareStockValues(options, source.Stock);
+    // A design's values are used as a stock without counts, and named as the design's.
+    if (source.FromDesign)
+        values.SeriesLabel = "design";
+    return values;
 }
 
 NetworkQuery ReadNetworkForm(const NetworkForm& form) {

@@ -19,6 +19,7 @@ namespace ohmpair {
 struct ValueSource {
     std::optional<Series> FromSeries = Series::E24;
     std::vector<StockEntry> Stock; // used when FromSeries is empty
+    bool FromDesign = false;       // Stock holds a design's values, each unlimited
 };
 
 struct NetworkForm {

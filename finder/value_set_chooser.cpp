@@ -271,6 +271,7 @@ void ValueSetChooser::SeriesChosen() {
     const Kind chosen = Chosen();
     if (chosen == Kind::Series) {
         source_.FromSeries = SeriesFromName(series_->currentData().toString().toStdString());
+        source_.FromDesign = false;
         inUse_ = Kind::Series;
         SetProblem({});
         emit Changed();
@@ -295,6 +296,7 @@ void ValueSetChooser::SeriesChosen() {
     }
     source_.FromSeries.reset();
     source_.Stock = design ? designEntries_ : stockEntries_;
+    source_.FromDesign = design;
     inUse_ = chosen;
     SetProblem({});
     emit Changed();
@@ -349,6 +351,7 @@ void ValueSetChooser::LoadStock(const QString& path) {
     stockInUsePath_ = path;
     source_.FromSeries.reset();
     source_.Stock = stockEntries_;
+    source_.FromDesign = false;
     stockLoaded_ = true;
     inUse_ = Kind::Stock;
     SetProblem({});
@@ -385,6 +388,7 @@ void ValueSetChooser::LoadDesign(const QString& path) {
     designValues_ = ValuesTooltip(requests::DesignValuesText(values));
     source_.FromSeries.reset();
     source_.Stock = designEntries_;
+    source_.FromDesign = true;
     inUse_ = Kind::Design;
     SetProblem({});
     if (Chosen() != Kind::Design) {

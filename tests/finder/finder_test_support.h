@@ -5,6 +5,9 @@
 #include "file_chooser.h"
 #include "finder_window.h"
 #include "network_tab.h"
+#include "value_set_chooser.h"
+
+#include <QComboBox>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -79,6 +82,17 @@ inline void TypeText(QWidget* box, const QString& text) {
 inline void TypeInto(QWidget* box, const QString& text) {
     box->setFocus(Qt::TabFocusReason);
     TypeText(box, text);
+}
+
+// The chooser switched to "From a design…" by the keyboard; the file dialog answers `path`.
+inline void ChooseDesign(FinderSession& session, ValueSetChooser* chooser, const QString& path) {
+    session.files.designPath = path;
+    chooser->SeriesBox()->setFocus(Qt::TabFocusReason);
+    // The item above the last ("Stock file"), reached without passing it.
+    const int design = chooser->SeriesBox()->findData(QStringLiteral("design"));
+    QCOMPARE_GE(design, 0);
+    while (chooser->SeriesBox()->currentIndex() < design)
+        QTest::keyClick(chooser->SeriesBox(), Qt::Key_Down);
 }
 
 } // namespace ohmpair::testing

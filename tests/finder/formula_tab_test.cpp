@@ -85,17 +85,6 @@ DesignReading ReadOnDisk(const QString& path) {
     return ReadDesign(name, DiskFiles(name));
 }
 
-// The chooser switched to "From a design…" by the keyboard; the file dialog answers `path`.
-void ChooseDesign(FinderSession& session, ValueSetChooser* chooser, const QString& path) {
-    session.files.designPath = path;
-    chooser->SeriesBox()->setFocus(Qt::TabFocusReason);
-    // The item above the last ("Stock file"), reached without passing it.
-    const int design = chooser->SeriesBox()->findData(QStringLiteral("design"));
-    QCOMPARE_GE(design, 0);
-    while (chooser->SeriesBox()->currentIndex() < design)
-        QTest::keyClick(chooser->SeriesBox(), Qt::Key_Down);
-}
-
 QLineEdit* DesignField(ValueSetChooser* chooser) {
     for (QLineEdit* edit : chooser->findChildren<QLineEdit*>())
         if (edit->accessibleName() == QStringLiteral("Design"))

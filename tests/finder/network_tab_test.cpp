@@ -255,6 +255,23 @@ private slots:
         QCOMPARE(tab.Max()->Problem(), QStringLiteral("--min is above --max"));
     }
 
+    void an_empty_range_of_a_design_names_the_design() {
+        FinderSession session;
+        QVERIFY(session.Open());
+        NetworkTab& tab = session.Network();
+        TypeInto(tab.Target()->Edit(), QStringLiteral("1234"));
+        ChooseDesign(session, tab.ValueSet(), QStringLiteral(OHMPAIR_DESIGN_FIXTURES "/amplifier.kicad_sch"));
+        QVERIFY(WaitForResults(tab));
+        QVERIFY(tab.Model().rowCount() > 0);
+        // No value of the design between 1234 and 1234: the reason ohmpair-cli gives for --design.
+        TypeInto(tab.Min()->Edit(), QStringLiteral("1234"));
+        TypeInto(tab.Max()->Edit(), QStringLiteral("1234"));
+        QVERIFY(WaitForResults(tab));
+        QCOMPARE(tab.Model().rowCount(), 0);
+        QCOMPARE(session.window->Status(),
+                 QStringLiteral("no network: the designs have no values left in the range"));
+    }
+
     void a_stock_file_gives_the_values() {
         FinderSession session;
         const QString path = session.Path(QStringLiteral("drawer.txt"));
