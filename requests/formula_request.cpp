@@ -31,9 +31,16 @@ std::optional<ExactDecimal> ReadNumber(std::string_view text, std::string& error
     return std::nullopt;
 }
 
-std::string Ohms(MicroOhms value) {
-    return JsonNumber(NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                             BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
+// A resistance in ohms, the double nearest its micro-ohms over 10^6: below 2^53 micro-ohms
+// the count is exact as a double and one division rounds once.
+void AppendOhms(std::string& json, MicroOhms value) {
+    constexpr MicroOhms ExactInDouble = MicroOhms{1} << 53;
+    if (value >= 0 && value < ExactInDouble) {
+        AppendJsonNumber(json, static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm));
+        return;
+    }
+    AppendJsonNumber(json, NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
+                                                  BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
 }
 
 // "1 + Rf/Rg = 11", with the values given: "... (Vref = 1.25, Iadj = 50u)".
@@ -239,34 +246,71 @@ std::string SolveTable(const SolveRequest& request, std::string_view targetText,
 
 std::string SolveJson(const SolveRequest& request, std::string_view targetText, const ExactDecimal& target,
                       const PreparedValues& values, const std::vector<FormulaResult>& results) {
-    std::string json = Cat({"{\"formula\":", JsonString(request.FormulaText), ",\"variables\":["});
-    for (std::size_t v = 0; v < request.Formula.Variables.size(); ++v)
-        json += Cat({v > 0 ? "," : "", JsonString(request.Formula.Variables[v])});
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    std::string json;
+    json.reserve(256 + 400 * results.size());
+    json += "{\"formula\":";
+    AppendJsonString(json, request.FormulaText);
+    json += ",\"variables\":[";
+    for (std::size_t v = 0; v < request.Formula.Variables.size(); ++v) {
+        if (v > 0)
+            json += ',';
+        AppendJsonString(json, request.Formula.Variables[v]);
+    }
     json += "],\"lets\":{";
-    for (std::size_t l = 0; l < request.LetTexts.size(); ++l)
-        json += Cat({l > 0 ? "," : "", JsonString(request.LetTexts[l].first), ":",
-                     JsonString(request.LetTexts[l].second)});
-    json += Cat({"},\"target\":", JsonString(targetText),
-                 ",\"target_exact\":", JsonString(SignedFractionText(Reduced(FractionOf(target)))),
-                 ",\"series\":", JsonString(values.SeriesLabel),
-                 ",\"tolerance\":", JsonNumber(NearestDouble(values.Tolerance)), ",\"results\":["});
+    for (std::size_t l = 0; l < request.LetTexts.size(); ++l) {
+        if (l > 0)
+            json += ',';
+        AppendJsonString(json, request.LetTexts[l].first);
+        json += ':';
+        AppendJsonString(json, request.LetTexts[l].second);
+    }
+    json += "},\"target\":";
+    AppendJsonString(json, targetText);
+    json += ",\"target_exact\":";
+    AppendJsonString(json, SignedFractionText(Reduced(FractionOf(target))));
+    json += ",\"series\":";
+    AppendJsonString(json, values.SeriesLabel);
+    json += ",\"tolerance\":";
+    AppendJsonNumber(json, NearestDouble(values.Tolerance));
+    json += ",\"results\":[";
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
-        json += Cat({r > 0 ? "," : "", "{\"rank\":", std::to_string(r + 1), ",\"values\":{"});
-        for (std::size_t v = 0; v < result.Values.size(); ++v)
-            json += Cat(
-                {v > 0 ? "," : "", JsonString(request.Formula.Variables[v]), ":", Ohms(result.Values[v])});
+        if (r > 0)
+            json += ',';
+        json += "{\"rank\":";
+        json += std::to_string(r + 1);
+        json += ",\"values\":{";
+        for (std::size_t v = 0; v < result.Values.size(); ++v) {
+            if (v > 0)
+                json += ',';
+            AppendJsonString(json, request.Formula.Variables[v]);
+            json += ':';
+            AppendOhms(json, result.Values[v]);
+        }
         json += "},\"resistors\":[";
-        for (std::size_t v = 0; v < result.Values.size(); ++v)
-            json += Cat({v > 0 ? "," : "", Ohms(result.Values[v])});
-        json += Cat({"],\"value\":", JsonNumber(result.ValueApprox),
-                     ",\"value_exact\":", JsonString(SignedFractionText(result.Value)),
-                     ",\"error\":", JsonNumber(result.ErrorApprox),
-                     ",\"error_exact\":", JsonString(SignedFractionText(result.Error))});
-        if (result.ErrorPercent)
-            json += Cat({",\"error_percent\":", JsonNumber(*result.ErrorPercent)});
-        json +=
-            Cat({",\"worst_case\":[", JsonNumber(result.WorstLow), ",", JsonNumber(result.WorstHigh), "]}"});
+        for (std::size_t v = 0; v < result.Values.size(); ++v) {
+            if (v > 0)
+                json += ',';
+            AppendOhms(json, result.Values[v]);
+        }
+        json += "],\"value\":";
+        AppendJsonNumber(json, result.ValueApprox);
+        json += ",\"value_exact\":";
+        AppendJsonString(json, SignedFractionText(result.Value));
+        json += ",\"error\":";
+        AppendJsonNumber(json, result.ErrorApprox);
+        json += ",\"error_exact\":";
+        AppendJsonString(json, SignedFractionText(result.Error));
+        if (result.ErrorPercent) {
+            json += ",\"error_percent\":";
+            AppendJsonNumber(json, *result.ErrorPercent);
+        }
+        json += ",\"worst_case\":[";
+        AppendJsonNumber(json, result.WorstLow);
+        json += ',';
+        AppendJsonNumber(json, result.WorstHigh);
+        json += "]}";
     }
     json += "]}\n";
     return json;
