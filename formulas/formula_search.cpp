@@ -1009,8 +1009,11 @@ FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
         assignments *= n;
     }
     assignments_ = assignments;
-    // A target searched on its own costs about what tabling a thousand assignments does.
-    tableAfter_ = tableAfter.value_or(assignments / 1000);
+    // A target searched on its own tries about every assignment of the other variables, a
+    // few each, at some three times the cost of tabling one: the table pays after about a
+    // third of the set's size in targets. Without a variable to solve for, a search tries
+    // every assignment, as the table does.
+    tableAfter_ = tableAfter.value_or(TriesEveryAssignment(formula) ? 1 : n / 3);
 }
 
 std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {

@@ -74,7 +74,7 @@ public:
     static constexpr std::size_t MaxTabledAssignments = std::size_t{1} << 21;
 
     // The table is built at the search after tableAfter targets; by default after as many
-    // as cost about what the table does (one per thousand assignments).
+    // as cost about what the table does (a third of the set's size).
     FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
                  std::optional<std::size_t> tableAfter = std::nullopt);
     // It keeps references: no temporaries.
