@@ -7,11 +7,13 @@
 #include "table_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -123,40 +125,60 @@ struct BatchLine {
 constexpr std::size_t LinesPerThread = 16;
 constexpr std::size_t MostThreads = 8;
 
-// The answers to lines[first, last), the refused ones as BatchErrorJson; refused counts them.
-void AnswerRange(const std::vector<BatchLine>& lines, std::size_t first, std::size_t last,
-                 const BatchAnswer& answer, std::vector<std::string>& answers, std::vector<char>& refused) {
-    for (std::size_t i = first; i < last; ++i) {
+// Answers the lines on this thread and, when they are many, on as many more as the machine
+// has cores, each thread taking the next line no thread has taken. This thread writes the
+// answers in input order as soon as each and those before it are ready, so that slow
+// answers still go out one by one. Refused lines get BatchErrorJson and set refused. False
+// when a write fails.
+bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answer, OutputSink& output,
+                   bool& refused) {
+    const std::size_t count = lines.size();
+    std::vector<std::string> answers(count);
+    std::vector<char> refusedAt(count, 0);
+    const auto done = std::make_unique<std::atomic<bool>[]>(count);
+    std::atomic<std::size_t> next = 0;
+    const auto answerOne = [&](std::size_t i) {
         std::string reason;
         std::optional<std::string> json = answer(lines[i].Text, reason);
-        refused[i] = json ? 0 : 1;
+        refusedAt[i] = json ? 0 : 1;
         answers[i] = json ? std::move(*json) : BatchErrorJson(lines[i].Number, lines[i].Text, reason);
-    }
-}
+        done[i].store(true, std::memory_order_release);
+    };
+    const auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            answerOne(i);
+    };
 
-// The answers to the lines, in their order: split between this thread and as many more as
-// the machine has cores when the lines are many.
-void AnswerAll(const std::vector<BatchLine>& lines, const BatchAnswer& answer,
-               std::vector<std::string>& answers, std::vector<char>& refused) {
-    answers.assign(lines.size(), std::string());
-    refused.assign(lines.size(), 0);
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MostThreads);
-    const std::size_t parts = std::min(cores, std::max<std::size_t>(1, lines.size() / LinesPerThread));
-    const auto first = [&](std::size_t part) { return lines.size() * part / parts; };
+    const std::size_t threads = std::min(cores, std::max<std::size_t>(1, count / LinesPerThread));
     std::vector<std::future<void>> others;
-    std::size_t launched = 1; // parts from here on are this thread's
     try {
-        for (; launched < parts; ++launched)
-            others.push_back(std::async(std::launch::async, AnswerRange, std::cref(lines), first(launched),
-                                        first(launched + 1), std::cref(answer), std::ref(answers),
-                                        std::ref(refused)));
+        while (others.size() + 1 < threads)
+            others.push_back(std::async(std::launch::async, work));
     } catch (const std::system_error&) {
-        // No thread to be had: this one answers the rest.
+        // No more threads to be had: those there are do the work.
     }
-    AnswerRange(lines, 0, first(1), answer, answers, refused);
-    AnswerRange(lines, first(launched), lines.size(), answer, answers, refused);
+
+    std::size_t written = 0;
+    bool ok = true;
+    const auto writeReady = [&] {
+        while (ok && written < count && done[written].load(std::memory_order_acquire)) {
+            refused = refused || refusedAt[written] != 0;
+            ok = output.Write(answers[written]);
+            answers[written] = std::string();
+            ++written;
+        }
+        if (!ok)
+            next.store(count); // nothing more to answer once the output has failed
+    };
+    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+        answerOne(i);
+        writeReady();
+    }
     for (std::future<void>& other : others)
         other.get();
+    writeReady();
+    return ok;
 }
 
 } // namespace
@@ -173,8 +195,6 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
     bool held = false; // answers written since the last flush
     bool ended = false;
     std::vector<BatchLine> lines;
-    std::vector<std::string> answers;
-    std::vector<char> refused;
     while (!ended) {
         // The lines that have arrived, or else the next one, once what is held has been sent.
         lines.clear();
@@ -198,14 +218,13 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
             if (!text.empty() && text.front() != '#')
                 lines.push_back({lineNumber, std::string(text)});
         }
-        AnswerAll(lines, answer, answers, refused);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (refused[i] != 0)
-                result.ExitStatus = ExitRefused;
-            if (!output.Write(answers[i]))
-                return failed();
-            held = true;
-        }
+        bool refused = false;
+        const bool written = AnswerInOrder(lines, answer, output, refused);
+        if (refused)
+            result.ExitStatus = ExitRefused;
+        if (!written)
+            return failed();
+        held = held || !lines.empty();
     }
     if (!output.Flush())
         return failed();

@@ -42,7 +42,8 @@ using BatchAnswer = std::function<std::optional<std::string>(std::string_view te
 // flushed before every read that would wait (so a caller that sends one line and waits gets
 // its answer) and at the end, but not between lines that have already arrived: a pipe full
 // of targets is answered in a few large writes rather than one per line. Lines that have
-// already arrived are answered on every core, their answers written in their order.
+// already arrived are answered on every core, each answer written in input order as soon as
+// it and those before it are ready.
 RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer);
 
 // At most this many waiting lines are answered together, so that the first answers go out
