@@ -183,7 +183,8 @@ bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answe
 
 } // namespace
 
-RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer) {
+RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer,
+                   const std::function<void(std::size_t)>& waiting) {
     RunResult result;
     result.ExitStatus = ExitResult;
     const auto failed = [&result] {
@@ -218,6 +219,8 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
             if (!text.empty() && text.front() != '#')
                 lines.push_back({lineNumber, std::string(text)});
         }
+        if (waiting && lines.size() > 1)
+            waiting(lines.size());
         bool refused = false;
         const bool written = AnswerInOrder(lines, answer, output, refused);
         if (refused)

@@ -44,7 +44,9 @@ using BatchAnswer = std::function<std::optional<std::string>(std::string_view te
 // of targets is answered in a few large writes rather than one per line. Lines that have
 // already arrived are answered on every core, each answer written in input order as soon as
 // it and those before it are ready.
-RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer);
+// waiting, when given, hears how many lines are about to be answered together.
+RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& answer,
+                   const std::function<void(std::size_t)>& waiting = {});
 
 // At most this many waiting lines are answered together, so that the first answers go out
 // while later lines are still being read.

@@ -145,17 +145,19 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
         return result;
     }
     // In a batch an empty list is an answer like any other. One formula meets many targets:
-    // once they are many, its values are tabled.
+    // once they are many, or many are waiting, its values are tabled.
     FormulaBatch batch(request.Formula, values->Set);
-    return RunBatch(input, output,
-                    [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
-                        const auto target = ReadSolveTarget(text, reason);
-                        if (!target)
-                            return std::nullopt;
-                        FormulaRequest one = search;
-                        one.Target = *target;
-                        return SolveJson(request, text, *target, *values, batch.Search(one));
-                    });
+    return RunBatch(
+        input, output,
+        [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
+            const auto target = ReadSolveTarget(text, reason);
+            if (!target)
+                return std::nullopt;
+            FormulaRequest one = search;
+            one.Target = *target;
+            return SolveJson(request, text, *target, *values, batch.Search(one));
+        },
+        [&batch](std::size_t waiting) { batch.Expect(waiting); });
 }
 
 } // namespace ohmpair::cli

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <limits>
 #include <queue>
+#include <system_error>
 #include <utility>
 
 namespace ohmpair {
@@ -1016,10 +1018,17 @@ FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
     tableAfter_ = tableAfter.value_or(TriesEveryAssignment(formula) ? 1 : n / 3);
 }
 
+void FormulaBatch::Expect(std::size_t waiting) {
+    // As many targets as the table pays for are coming: tabling now costs least.
+    const std::size_t searched = searched_.load();
+    if (searched + waiting >= tableAfter_.load())
+        tableAfter_.store(searched);
+}
+
 std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
     // One thread builds the table; the others that reach it wait for it, and those before
     // it search on their own.
-    if (assignments_ > 0 && searched_.fetch_add(1) >= tableAfter_)
+    if (assignments_ > 0 && searched_.fetch_add(1) >= tableAfter_.load())
         std::call_once(tableOnce_, [this] {
             Table();
             tabled_.store(true, std::memory_order_release);
@@ -1027,19 +1036,20 @@ std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
     return Tabled() ? SearchTable(request) : SearchFormula(formula_, request, set_);
 }
 
-void FormulaBatch::Table() {
+// The entries of assignments [first, last), sorted.
+FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
-    const std::size_t assignments = assignments_;
     std::vector<double> ohms;
     std::vector<double> ohmsError;
     ValuesInOhms(set, ohms, ohmsError);
     std::vector<Approx> slots(formula.Steps.size());
     std::array<int, 3> index{};
-    entries_.reserve(assignments);
-    for (std::uint32_t a = 0; a < assignments; ++a) {
+    Part part;
+    part.Entries.reserve(last - first);
+    for (std::uint32_t a = first; a < last; ++a) {
         std::size_t rest = a;
         for (std::size_t v = variables; v-- > 0;) {
             index[v] = static_cast<int>(rest % n);
@@ -1065,15 +1075,48 @@ void FormulaBatch::Table() {
         if (IsUndefined(f))
             continue;
         if (IsUnknown(f)) {
-            unplaced_.push_back(a); // too large for a double: measured exactly for every target
+            part.Unplaced.push_back(a); // too large for a double: measured exactly for every target
             continue;
         }
-        largestError_ = std::max(largestError_, f.Error);
-        entries_.push_back({f.Value, f.Error, a});
+        part.LargestError = std::max(part.LargestError, f.Error);
+        part.Entries.push_back({f.Value, f.Error, a});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
-        return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
-    });
+    std::sort(part.Entries.begin(), part.Entries.end(), EntryBefore);
+    return part;
+}
+
+void FormulaBatch::Table() {
+    // In parts of some 65,000 assignments or more, each on a thread where threads can be had,
+    // merged in order.
+    const std::size_t parts =
+        std::clamp<std::size_t>(assignments_ / MinAssignmentsPerThread, 1, MostTableThreads);
+    const auto bound = [&](std::size_t p) { return static_cast<std::uint32_t>(assignments_ * p / parts); };
+    std::vector<std::future<Part>> others;
+    try {
+        for (std::size_t p = 1; p < parts; ++p)
+            others.push_back(
+                std::async(std::launch::async, &FormulaBatch::TablePart, this, bound(p), bound(p + 1)));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one tables the rest.
+    }
+    const std::size_t launched = others.size() + 1;
+    std::vector<Part> done;
+    done.push_back(TablePart(bound(0), bound(1)));
+    if (launched < parts)
+        done.push_back(TablePart(bound(launched), bound(parts)));
+    for (std::future<Part>& other : others)
+        done.push_back(other.get());
+    std::size_t total = 0;
+    for (const Part& part : done)
+        total += part.Entries.size();
+    entries_.reserve(total);
+    for (Part& part : done) {
+        const auto middle = static_cast<std::ptrdiff_t>(entries_.size());
+        entries_.insert(entries_.end(), part.Entries.begin(), part.Entries.end());
+        std::inplace_merge(entries_.begin(), entries_.begin() + middle, entries_.end(), EntryBefore);
+        unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
+        largestError_ = std::max(largestError_, part.LargestError);
+    }
 }
 
 std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& request) const {

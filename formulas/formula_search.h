@@ -83,6 +83,9 @@ public:
 
     // SearchFormula(formula, request, set).
     std::vector<FormulaResult> Search(const FormulaRequest& request);
+    // That this many targets are waiting to be searched: when they alone would pay for the
+    // table, the next search builds it. Not while searches run.
+    void Expect(std::size_t waiting);
     bool Tabled() const { return tabled_.load(std::memory_order_acquire); }
 
 private:
@@ -92,13 +95,28 @@ private:
         std::uint32_t Assignment = 0; // the variables' table indices as digits, the first variable highest
     };
 
+    // The entries of some assignments, sorted, with what a table keeps of them.
+    struct Part {
+        std::vector<Entry> Entries;
+        std::vector<std::uint32_t> Unplaced;
+        double LargestError = 0;
+    };
+    static bool EntryBefore(const Entry& x, const Entry& y) {
+        return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
+    }
+    // Threads for the table: a part smaller than MinAssignmentsPerThread is not worth one.
+    // The parts depend on the table's size alone, so that every machine builds it alike.
+    static constexpr std::size_t MostTableThreads = 8;
+    static constexpr std::size_t MinAssignmentsPerThread = 65536;
+
     void Table();
+    Part TablePart(std::uint32_t first, std::uint32_t last) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
 
     const CompiledFormula& formula_;
     const ValueSet& set_;
     std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
-    std::size_t tableAfter_ = 0;
+    std::atomic<std::size_t> tableAfter_ = 0;
     std::atomic<std::size_t> searched_ = 0;
     std::once_flag tableOnce_;
     std::atomic<bool> tabled_ = false;

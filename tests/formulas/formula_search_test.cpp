@@ -131,9 +131,29 @@ TEST(FormulaSearch, BatchTablesOnceItPaysAndListsTheSame) {
         }
     }
     EXPECT_TRUE(batch.Tabled());
+    // A few targets waiting do not pay for the table (a third of E24's 169 values would);
+    // many do, and the next search tables.
+    FormulaBatch waiting(formula, set);
+    waiting.Expect(3);
+    EXPECT_FALSE(waiting.Search(Request("7.3")).empty());
+    EXPECT_FALSE(waiting.Tabled());
+    waiting.Expect(500);
+    EXPECT_FALSE(waiting.Search(Request("7.3")).empty());
+    EXPECT_TRUE(waiting.Tabled());
+    // A table of all of E96 is built in parts on several threads and merged: the same lists.
+    const ValueSet e96 = SeriesValues(Series::E96, {});
+    FormulaBatch large(formula, e96, 0);
+    for (const char* target : {"11", "7.3", "1.0001", "99.99"}) {
+        const FormulaRequest request = Request(target);
+        const auto expected = SearchFormula(formula, request, e96);
+        const auto got = large.Search(request);
+        ASSERT_EQ(got.size(), expected.size()) << target;
+        for (std::size_t r = 0; r < got.size(); ++r)
+            EXPECT_EQ(got[r].Values, expected[r].Values) << target;
+    }
+    EXPECT_TRUE(large.Tabled());
     // Three variables over all of E96 are too many to table: each target is searched alone.
     const CompiledFormula three = Compiled("R1 + R2 || R3");
-    const ValueSet e96 = SeriesValues(Series::E96, {});
     FormulaBatch tooMany(three, e96, 0);
     EXPECT_FALSE(tooMany.Search(Request("12345")).empty());
     EXPECT_FALSE(tooMany.Tabled());
