@@ -64,8 +64,9 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
                                          const ValueSet& set);
 
 // One formula over one value set for many targets (a batch). Once the batch has run long
-// enough for it to pay, every assignment's value is tabled in double with its bound, sorted,
-// so that a target's best are found around where it falls, then ranked exactly as
+// enough for it to pay, or enough targets wait (Expect), every assignment's value is tabled
+// in double with its bound, sorted (in parts on several threads where they can be had), so
+// that a target's best are found around where it falls, then ranked exactly as
 // SearchFormula ranks them; until then, and beyond MaxTabledAssignments (three variables
 // over a long series), each target is searched on its own. The lists are the same either
 // way. Several threads may search at once. The formula and the set must outlive it.
