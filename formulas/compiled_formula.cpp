@@ -166,9 +166,6 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& varia
     return WideOutcome::Value;
 }
 
-std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
-                                          std::span<const SignedFraction> variables);
-
 // In machine words where the numbers stay within them, else by evaluateBig.
 template <typename VariableAt, typename EvaluateBigly>
 std::optional<SignedFraction> EvaluateEither(const CompiledFormula& formula, const VariableAt& variableAt,
@@ -202,6 +199,28 @@ std::optional<SignedFraction> Apply(FormulaOp op, const SignedFraction& a, const
     default:
         return a;
     }
+}
+
+// EvaluateExact with big numbers throughout.
+std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
+                                          std::span<const SignedFraction> variables) {
+    if (formula.Steps.empty())
+        return std::nullopt;
+    std::vector<SignedFraction> values(formula.Steps.size());
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        if (step.Op == FormulaOp::Constant) {
+            values[s] = formula.Constants[step.Index].Exact;
+        } else if (step.Op == FormulaOp::Variable) {
+            values[s] = variables[step.Index];
+        } else {
+            std::optional<SignedFraction> value = Apply(step.Op, values[step.Left], values[step.Right]);
+            if (!value)
+                return std::nullopt;
+            values[s] = std::move(*value);
+        }
+    }
+    return values.back();
 }
 
 FormulaOp OpOf(NodeKind kind) {
@@ -444,31 +463,6 @@ std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
         return EvaluateBig(formula, values);
     });
 }
-
-namespace {
-
-std::optional<SignedFraction> EvaluateBig(const CompiledFormula& formula,
-                                          std::span<const SignedFraction> variables) {
-    if (formula.Steps.empty())
-        return std::nullopt;
-    std::vector<SignedFraction> values(formula.Steps.size());
-    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
-        const FormulaStep& step = formula.Steps[s];
-        if (step.Op == FormulaOp::Constant) {
-            values[s] = formula.Constants[step.Index].Exact;
-        } else if (step.Op == FormulaOp::Variable) {
-            values[s] = variables[step.Index];
-        } else {
-            std::optional<SignedFraction> value = Apply(step.Op, values[step.Left], values[step.Right]);
-            if (!value)
-                return std::nullopt;
-            values[s] = std::move(*value);
-        }
-    }
-    return values.back();
-}
-
-} // namespace
 
 int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits) {
     std::vector<Bits> sizes(formula.Steps.size());

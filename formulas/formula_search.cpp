@@ -347,9 +347,8 @@ Approx TargetApprox(const SignedFraction& target) {
 // The set's values in ohms as doubles, each with its bound.
 void ValuesInOhms(const ValueSet& set, std::vector<double>& ohms, std::vector<double>& errors) {
     for (const MicroOhms value : set.Values) {
-        const double o = static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm);
-        ohms.push_back(o);
-        errors.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : o * Unit);
+        ohms.push_back(OhmsOf(value));
+        errors.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : ohms.back() * Unit);
     }
 }
 
@@ -1037,24 +1036,27 @@ std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
 }
 
 // The entries of assignments [first, last), sorted.
-FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last) const {
+std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
+    const std::size_t n = set_.Values.size();
+    std::array<int, 3> index{};
+    for (std::size_t v = formula_.Variables.size(); v-- > 0;) {
+        index[v] = static_cast<int>(assignment % n);
+        assignment = static_cast<std::uint32_t>(assignment / n);
+    }
+    return index;
+}
+
+FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
+                                           const std::vector<double>& ohms,
+                                           const std::vector<double>& ohmsError) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
-    const std::size_t n = set.Values.size();
-    std::vector<double> ohms;
-    std::vector<double> ohmsError;
-    ValuesInOhms(set, ohms, ohmsError);
     std::vector<Approx> slots(formula.Steps.size());
-    std::array<int, 3> index{};
     Part part;
     part.Entries.reserve(last - first);
     for (std::uint32_t a = first; a < last; ++a) {
-        std::size_t rest = a;
-        for (std::size_t v = variables; v-- > 0;) {
-            index[v] = static_cast<int>(rest % n);
-            rest /= n;
-        }
+        const std::array<int, 3> index = IndexOf(a);
         bool inStock = true;
         for (std::size_t v = 0; v < variables && inStock; ++v) {
             const int count = set.Counts[static_cast<std::size_t>(index[v])];
@@ -1091,19 +1093,22 @@ void FormulaBatch::Table() {
     const std::size_t parts =
         std::clamp<std::size_t>(assignments_ / MinAssignmentsPerThread, 1, MostTableThreads);
     const auto bound = [&](std::size_t p) { return static_cast<std::uint32_t>(assignments_ * p / parts); };
+    std::vector<double> ohms;
+    std::vector<double> ohmsError;
+    ValuesInOhms(set_, ohms, ohmsError);
     std::vector<std::future<Part>> others;
     try {
         for (std::size_t p = 1; p < parts; ++p)
-            others.push_back(
-                std::async(std::launch::async, &FormulaBatch::TablePart, this, bound(p), bound(p + 1)));
+            others.push_back(std::async(std::launch::async, &FormulaBatch::TablePart, this, bound(p),
+                                        bound(p + 1), std::cref(ohms), std::cref(ohmsError)));
     } catch (const std::system_error&) {
         // No thread to be had: this one tables the rest.
     }
     const std::size_t launched = others.size() + 1;
     std::vector<Part> done;
-    done.push_back(TablePart(bound(0), bound(1)));
+    done.push_back(TablePart(bound(0), bound(1), ohms, ohmsError));
     if (launched < parts)
-        done.push_back(TablePart(bound(launched), bound(parts)));
+        done.push_back(TablePart(bound(launched), bound(parts), ohms, ohmsError));
     for (std::future<Part>& other : others)
         done.push_back(other.get());
     std::size_t total = 0;
@@ -1127,20 +1132,10 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const SignedFraction target = Reduced(FractionOf(request.Target));
     const Approx t = TargetApprox(target);
     Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top));
-    const std::size_t variables = formula.Variables.size();
-    const std::size_t n = set.Values.size();
-    const auto indexOf = [&](std::uint32_t a) {
-        std::array<int, 3> index{};
-        for (std::size_t v = variables; v-- > 0;) {
-            index[v] = static_cast<int>(a % n);
-            a = static_cast<std::uint32_t>(a / n);
-        }
-        return index;
-    };
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);
-        candidate.Index = indexOf(a);
+        candidate.Index = IndexOf(a);
         collector.Add(candidate);
     };
     for (const std::uint32_t a : unplaced_)

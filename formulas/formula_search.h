@@ -24,6 +24,7 @@
 #include "compiled_formula.h"
 #include "value_set.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -111,7 +112,11 @@ private:
     static constexpr std::size_t MinAssignmentsPerThread = 65536;
 
     void Table();
-    Part TablePart(std::uint32_t first, std::uint32_t last) const;
+    // The table indices of the assignment's variables.
+    std::array<int, 3> IndexOf(std::uint32_t assignment) const;
+    // ohms and ohmsError: the set's values in double and their bounds.
+    Part TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
+                   const std::vector<double>& ohmsError) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
 
     const CompiledFormula& formula_;

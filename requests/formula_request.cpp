@@ -31,18 +31,6 @@ std::optional<ExactDecimal> ReadNumber(std::string_view text, std::string& error
     return std::nullopt;
 }
 
-// A resistance in ohms, the double nearest its micro-ohms over 10^6: below 2^53 micro-ohms
-// the count is exact as a double and one division rounds once.
-void AppendOhms(std::string& json, MicroOhms value) {
-    constexpr MicroOhms ExactInDouble = MicroOhms{1} << 53;
-    if (value >= 0 && value < ExactInDouble) {
-        AppendJsonNumber(json, static_cast<double>(value) / static_cast<double>(MicroOhmsPerOhm));
-        return;
-    }
-    AppendJsonNumber(json, NearestDouble(Fraction{BigUnsigned(static_cast<std::uint64_t>(value)),
-                                                  BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm))}));
-}
-
 // "1 + Rf/Rg = 11", with the values given: "... (Vref = 1.25, Iadj = 50u)".
 std::string Heading(const SolveRequest& request, std::string_view targetText) {
     std::string text = Cat({request.FormulaText, " = ", targetText});
@@ -286,13 +274,13 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
                 json += ',';
             AppendJsonString(json, request.Formula.Variables[v]);
             json += ':';
-            AppendOhms(json, result.Values[v]);
+            AppendJsonNumber(json, OhmsOf(result.Values[v]));
         }
         json += "},\"resistors\":[";
         for (std::size_t v = 0; v < result.Values.size(); ++v) {
             if (v > 0)
                 json += ',';
-            AppendOhms(json, result.Values[v]);
+            AppendJsonNumber(json, OhmsOf(result.Values[v]));
         }
         json += "],\"value\":";
         AppendJsonNumber(json, result.ValueApprox);
