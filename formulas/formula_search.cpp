@@ -1,5 +1,7 @@
 #include "formula_search.h"
 
+#include "double_bits.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1052,28 +1054,67 @@ FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t la
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
+    const std::size_t n = set.Values.size();
+    const bool limitedStock = std::any_of(set.Counts.begin(), set.Counts.end(),
+                                          [](int count) { return count != Unlimited; });
+    // The last variable's digit changes fastest: the steps that do not depend on it are
+    // evaluated once per value of the others.
+    std::vector<std::uint32_t> outerSteps;
+    std::vector<std::uint32_t> innerSteps;
+    std::vector<bool> inner(formula.Steps.size());
+    for (std::uint32_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            break;
+        case FormulaOp::Variable:
+            inner[s] = step.Index == variables - 1;
+            break;
+        case FormulaOp::Negate:
+            inner[s] = inner[step.Left];
+            break;
+        default:
+            inner[s] = inner[step.Left] || inner[step.Right];
+            break;
+        }
+        (inner[s] ? innerSteps : outerSteps).push_back(s);
+    }
     std::vector<Approx> slots(formula.Steps.size());
     Part part;
     part.Entries.reserve(last - first);
+    std::array<int, 3> index = IndexOf(first);
+    bool outerDone = false;
     for (std::uint32_t a = first; a < last; ++a) {
-        const std::array<int, 3> index = IndexOf(a);
+        if (!outerDone) {
+            for (const std::uint32_t s : outerSteps)
+                slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
+            outerDone = true;
+        }
+        const std::array<int, 3> at = index;
+        // The next assignment's indices, the last variable's fastest.
+        for (std::size_t v = variables; v-- > 0;) {
+            if (++index[v] < static_cast<int>(n))
+                break;
+            index[v] = 0;
+            outerDone = false;
+        }
         bool inStock = true;
-        for (std::size_t v = 0; v < variables && inStock; ++v) {
-            const int count = set.Counts[static_cast<std::size_t>(index[v])];
+        for (std::size_t v = 0; v < variables && limitedStock && inStock; ++v) {
+            const int count = set.Counts[static_cast<std::size_t>(at[v])];
             if (count == Unlimited)
                 continue;
             int uses = 0;
             for (std::size_t w = 0; w < variables; ++w)
-                uses += index[w] == index[v] ? 1 : 0;
+                uses += at[w] == at[v] ? 1 : 0;
             inStock = uses <= count;
         }
         if (!inStock)
             continue;
-        for (std::size_t s = 0; s < formula.Steps.size(); ++s)
-            slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
+        for (const std::uint32_t s : innerSteps)
+            slots[s] = StepValue(formula, s, slots, ohms, ohmsError, at);
         Approx f = slots.back();
         if (IsUnknown(f))
-            f = SettledValue(formula, set, index);
+            f = SettledValue(formula, set, at);
         if (IsUndefined(f))
             continue;
         if (IsUnknown(f)) {
@@ -1083,13 +1124,12 @@ FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t la
         part.LargestError = std::max(part.LargestError, f.Error);
         part.Entries.push_back({f.Value, f.Error, a});
     }
-    std::sort(part.Entries.begin(), part.Entries.end(), EntryBefore);
     return part;
 }
 
 void FormulaBatch::Table() {
     // In parts of some 65,000 assignments or more, each on a thread where threads can be had,
-    // merged in order.
+    // joined in order and sorted.
     const std::size_t parts =
         std::clamp<std::size_t>(assignments_ / MinAssignmentsPerThread, 1, MostTableThreads);
     const auto bound = [&](std::size_t p) { return static_cast<std::uint32_t>(assignments_ * p / parts); };
@@ -1107,20 +1147,50 @@ void FormulaBatch::Table() {
     const std::size_t launched = others.size() + 1;
     std::vector<Part> done;
     done.push_back(TablePart(bound(0), bound(1), ohms, ohmsError));
-    if (launched < parts)
-        done.push_back(TablePart(bound(launched), bound(parts), ohms, ohmsError));
     for (std::future<Part>& other : others)
         done.push_back(other.get());
+    if (launched < parts)
+        done.push_back(TablePart(bound(launched), bound(parts), ohms, ohmsError));
     std::size_t total = 0;
     for (const Part& part : done)
         total += part.Entries.size();
     entries_.reserve(total);
     for (Part& part : done) {
-        const auto middle = static_cast<std::ptrdiff_t>(entries_.size());
         entries_.insert(entries_.end(), part.Entries.begin(), part.Entries.end());
-        std::inplace_merge(entries_.begin(), entries_.begin() + middle, entries_.end(), EntryBefore);
         unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
         largestError_ = std::max(largestError_, part.LargestError);
+    }
+    SortByValue(entries_);
+}
+
+void FormulaBatch::SortByValue(std::vector<Entry>& entries) {
+    // The entries stand in assignment order; a stable sort by value keeps it among equal
+    // values. By the value's bits, made to order as the values do (0 and -0 as one), eleven
+    // at a time from the lowest, skipping the digits every entry shares.
+    const auto keyOf = [](const Entry& e) {
+        const std::uint64_t bits = DoubleBits(e.Value == 0 ? 0.0 : e.Value);
+        return (bits >> 63) != 0 ? ~bits : bits | std::uint64_t{1} << 63;
+    };
+    constexpr int DigitBits = 11;
+    constexpr int Digits = (64 + DigitBits - 1) / DigitBits;
+    constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+    std::vector<std::array<std::uint32_t, Buckets>> counts(Digits);
+    for (const Entry& e : entries) {
+        const std::uint64_t key = keyOf(e);
+        for (int d = 0; d < Digits; ++d)
+            ++counts[static_cast<std::size_t>(d)][key >> (d * DigitBits) & (Buckets - 1)];
+    }
+    std::vector<Entry> spare(entries.size());
+    for (int d = 0; d < Digits; ++d) {
+        std::array<std::uint32_t, Buckets>& count = counts[static_cast<std::size_t>(d)];
+        if (std::any_of(count.begin(), count.end(), [&](std::uint32_t c) { return c == entries.size(); }))
+            continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count)
+            start += std::exchange(c, start);
+        for (const Entry& e : entries)
+            spare[count[keyOf(e) >> (d * DigitBits) & (Buckets - 1)]++] = e;
+        entries.swap(spare);
     }
 }
 

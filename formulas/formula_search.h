@@ -97,15 +97,14 @@ private:
         std::uint32_t Assignment = 0; // the variables' table indices as digits, the first variable highest
     };
 
-    // The entries of some assignments, sorted, with what a table keeps of them.
+    // The entries of some assignments, in assignment order, with what a table keeps of them.
     struct Part {
         std::vector<Entry> Entries;
         std::vector<std::uint32_t> Unplaced;
         double LargestError = 0;
     };
-    static bool EntryBefore(const Entry& x, const Entry& y) {
-        return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
-    }
+    // By value, then assignment, entries that stand in assignment order.
+    static void SortByValue(std::vector<Entry>& entries);
     // Threads for the table: a part smaller than MinAssignmentsPerThread is not worth one.
     // The parts depend on the table's size alone, so that every machine builds it alike.
     static constexpr std::size_t MostTableThreads = 8;

@@ -396,27 +396,41 @@ double Mantissa(const BigUnsigned& value, int& exponent) {
     return std::ldexp(static_cast<double>(top), -64);
 }
 
-// The nearest double by one 128-bit division, for a numerator of up to 128 bits over a
-// denominator of up to 64 (most figures of a search): the quotient scaled to 55 or 56 bits,
+// The nearest double by 128-bit divisions, for a numerator of up to 128 bits over a
+// denominator of up to 120 (the figures of a search): the quotient scaled to 55 or 56 bits,
 // rounded to 53 by its dropped bits and the remainder, half to even. Nothing when the
 // operands are wider or the result would not be a normal double.
 std::optional<double> NearestByDivision(const Fraction& value) {
     const auto numeratorBits = static_cast<int>(value.Numerator.BitLength());
     const auto denominatorBits = static_cast<int>(value.Denominator.BitLength());
-    if (numeratorBits > 128 || denominatorBits > 64)
+    if (numeratorBits > 128 || denominatorBits > 120)
         return std::nullopt;
     // N / D lies in (2^(n-d-1), 2^(n-d+1)); scaled by 2^shift, in (2^54, 2^56).
     const int shift = 55 - (numeratorBits - denominatorBits);
-    if (numeratorBits + shift > 128)
-        return std::nullopt;
     Wide numerator = ToWide(value.Numerator);
-    Wide denominator = value.Denominator.Low64();
-    if (shift >= 0)
-        numerator <<= shift;
-    else
-        denominator <<= -shift; // numeratorBits - 55 bits at most
-    const Wide quotient = numerator / denominator;
-    const bool inexact = numerator % denominator != 0;
+    Wide denominator = ToWide(value.Denominator);
+    Wide quotient = 0;
+    Wide remainder = 0;
+    if (shift <= 0 || numeratorBits + shift <= 128) {
+        if (shift >= 0)
+            numerator <<= shift;
+        else
+            denominator <<= -shift; // numeratorBits - 55 bits at most
+        quotient = numerator / denominator;
+        remainder = numerator % denominator;
+    } else {
+        // Long division, as many bits at a time as the remainder (below D) can be shifted
+        // by within 128 bits: at least 8, so seven steps at most.
+        quotient = numerator / denominator;
+        remainder = numerator % denominator;
+        for (int left = shift; left > 0;) {
+            const int bits = std::min(left, 128 - denominatorBits);
+            quotient = quotient << bits | (remainder << bits) / denominator;
+            remainder = (remainder << bits) % denominator;
+            left -= bits;
+        }
+    }
+    const bool inexact = remainder != 0;
     const int dropped = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(quotient))) - 53; // 2 or 3
     auto significand = static_cast<std::uint64_t>(quotient >> dropped);
     const std::uint64_t rest = static_cast<std::uint64_t>(quotient) & ((std::uint64_t{1} << dropped) - 1);

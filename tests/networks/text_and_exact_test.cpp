@@ -247,31 +247,54 @@ int CompareToScaled(const BigUnsigned& numerator, const BigUnsigned& denominator
     return CompareFractions(numerator, denominator, scaled, one);
 }
 
+// A random number of 1 to `most` bits, its top bit set.
+BigUnsigned RandomBits(std::mt19937_64& random, unsigned most) {
+    const unsigned bits = std::uniform_int_distribution<unsigned>(1, most)(random);
+    BigUnsigned number;
+    for (unsigned have = 0; have < bits; have += 64)
+        number = (number << 64) + BigUnsigned(random());
+    if (number.BitLength() > bits)
+        number >>= static_cast<unsigned>(number.BitLength() - bits);
+    if (number.BitLength() < bits)
+        number += BigUnsigned(1) << (bits - 1);
+    return number;
+}
+
 TEST(NearestDouble, lies_within_half_a_unit_of_any_fraction) {
-    // Numerators of up to 128 bits over denominators of up to 64 (not powers of ten), checked
-    // against the exact midpoints to both neighbours: the value lies between them, and on one
-    // of them only when the result is even.
+    // Checked against the exact midpoints to both neighbours: the value lies between them, and
+    // on one of them only when the result is even. The rows reach the one-division path (a
+    // denominator of 64 bits at most), the long division (up to 120) and the search by
+    // midpoints beyond.
+    struct Row {
+        unsigned NumeratorBits;
+        unsigned DenominatorBits;
+    };
+    const Row rows[] = {{128, 64}, {128, 120}, {200, 128}, {60, 120}};
     std::mt19937_64 random(53);
-    std::uniform_int_distribution<unsigned> bits(1, 64);
-    int failures = 0;
-    for (int i = 0; i < 20'000 && failures < 10; ++i) {
-        const BigUnsigned numerator =
-            ((BigUnsigned(random()) << 64) + BigUnsigned(random())) >> (128 - 2 * bits(random) + 1);
-        const BigUnsigned denominator((random() >> (64 - bits(random))) | 1U);
-        if (numerator.IsZero())
-            continue;
-        const double nearest = NearestDouble({numerator, denominator});
-        int exponent = 0;
-        const auto whole = static_cast<std::uint64_t>(std::ldexp(std::frexp(nearest, &exponent), 53));
-        // nearest = whole x 2^(exponent - 53); the lower neighbour is half as far at a power of two.
-        const bool powerOfTwo = whole == std::uint64_t{1} << 52;
-        const int below = powerOfTwo ? CompareToScaled(numerator, denominator, 4 * whole - 1, exponent - 55)
-                                     : CompareToScaled(numerator, denominator, 2 * whole - 1, exponent - 54);
-        const int above = CompareToScaled(numerator, denominator, 2 * whole + 1, exponent - 54);
-        const bool even = whole % 2 == 0;
-        if (below < 0 || above > 0 || (!even && (below == 0 || above == 0))) {
-            ADD_FAILURE() << numerator.ToDecimal() << " / " << denominator.ToDecimal() << " gave " << nearest;
-            ++failures;
+    for (const Row& row : rows) {
+        int failures = 0;
+        for (int i = 0; i < 10'000 && failures < 10; ++i) {
+            const BigUnsigned numerator = RandomBits(random, row.NumeratorBits);
+            BigUnsigned denominator = RandomBits(random, row.DenominatorBits);
+            if (i % 2 == 0) // whole ratios and exact halves too
+                denominator = numerator >> std::uniform_int_distribution<unsigned>(0, 60)(random);
+            if (denominator.IsZero())
+                continue;
+            const double nearest = NearestDouble({numerator, denominator});
+            int exponent = 0;
+            const auto whole = static_cast<std::uint64_t>(std::ldexp(std::frexp(nearest, &exponent), 53));
+            // nearest = whole x 2^(exponent - 53); the lower neighbour is half as far at a power of two.
+            const bool powerOfTwo = whole == std::uint64_t{1} << 52;
+            const int below = powerOfTwo
+                                  ? CompareToScaled(numerator, denominator, 4 * whole - 1, exponent - 55)
+                                  : CompareToScaled(numerator, denominator, 2 * whole - 1, exponent - 54);
+            const int above = CompareToScaled(numerator, denominator, 2 * whole + 1, exponent - 54);
+            const bool even = whole % 2 == 0;
+            if (below < 0 || above > 0 || (!even && (below == 0 || above == 0))) {
+                ADD_FAILURE() << numerator.ToDecimal() << " / " << denominator.ToDecimal() << " gave "
+                              << nearest;
+                ++failures;
+            }
         }
     }
 }
