@@ -42,27 +42,15 @@ Bits BitsAfter(FormulaOp op, Bits a, Bits b) {
     }
 }
 
-__extension__ typedef unsigned __int128 Wide;
+using Wide = WideUnsigned;
 
-// A fraction whose numbers fit 128 bits, the form most assignments' values keep: worked
-// out in machine words, with the same unreduced numbers as SignedFraction's operations.
-// Left uninitialised: a formula's slots are written before they are read.
-struct WideFraction {
-    bool Negative;
-    Wide Numerator;
-    Wide Denominator;
-};
-
-enum class WideOutcome { Value, DividesByZero, TooLarge };
-
-std::optional<WideFraction> WideOf(const SignedFraction& value) {
-    if (value.Numerator.BitLength() > 128 || value.Denominator.BitLength() > 128)
-        return std::nullopt;
-    const auto wide = [](const BigUnsigned& x) { return (static_cast<Wide>(x.Word64(1)) << 64) | x.Low64(); };
-    return WideFraction{value.Negative, wide(value.Numerator), wide(value.Denominator)};
+bool Times(Wide a, Wide b, Wide& product) {
+    if ((a >> 64) == 0 && (b >> 64) == 0) { // the usual case, which cannot overflow
+        product = static_cast<Wide>(static_cast<std::uint64_t>(a)) * static_cast<std::uint64_t>(b);
+        return true;
+    }
+    return !__builtin_mul_overflow(a, b, &product);
 }
-
-bool Times(Wide a, Wide b, Wide& product) { return !__builtin_mul_overflow(a, b, &product); }
 
 // The signed sum of two magnitudes with their signs; false when it overflows.
 bool SignedSum(bool xNegative, Wide x, bool yNegative, Wide y, bool& negative, Wide& magnitude) {
@@ -75,78 +63,25 @@ bool SignedSum(bool xNegative, Wide x, bool yNegative, Wide y, bool& negative, W
     return true;
 }
 
-WideOutcome ApplyWide(FormulaOp op, const WideFraction& a, WideFraction b, WideFraction& result) {
-    switch (op) {
-    case FormulaOp::Negate:
-        result = {!a.Negative, a.Numerator, a.Denominator};
-        break;
-    case FormulaOp::Subtract:
-        b.Negative = !b.Negative;
-        [[fallthrough]];
-    case FormulaOp::Add: {
-        Wide x = 0;
-        Wide y = 0;
-        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
-            !SignedSum(a.Negative, x, b.Negative, y, result.Negative, result.Numerator) ||
-            !Times(a.Denominator, b.Denominator, result.Denominator))
-            return WideOutcome::TooLarge;
-        break;
-    }
-    case FormulaOp::Multiply:
-        if (!Times(a.Numerator, b.Numerator, result.Numerator) ||
-            !Times(a.Denominator, b.Denominator, result.Denominator))
-            return WideOutcome::TooLarge;
-        result.Negative = a.Negative != b.Negative;
-        break;
-    case FormulaOp::Divide:
-        if (b.Numerator == 0)
-            return WideOutcome::DividesByZero;
-        if (!Times(a.Numerator, b.Denominator, result.Numerator) ||
-            !Times(a.Denominator, b.Numerator, result.Denominator))
-            return WideOutcome::TooLarge;
-        result.Negative = a.Negative != b.Negative;
-        break;
-    case FormulaOp::Parallel: {
-        // p/q ‖ r/s = p r / (p s + r q)
-        Wide x = 0;
-        Wide y = 0;
-        bool sumNegative = false;
-        Wide sum = 0;
-        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
-            !SignedSum(a.Negative, x, b.Negative, y, sumNegative, sum))
-            return WideOutcome::TooLarge;
-        if (sum == 0)
-            return WideOutcome::DividesByZero;
-        if (!Times(a.Numerator, b.Numerator, result.Numerator))
-            return WideOutcome::TooLarge;
-        result.Denominator = sum;
-        result.Negative = (a.Negative != b.Negative) != sumNegative;
-        break;
-    }
-    default:
-        result = a;
-        break;
-    }
-    if (result.Numerator == 0)
-        result.Negative = false;
-    return WideOutcome::Value;
-}
-
 // EvaluateExact in machine words, each variable's value from variableAt (nothing when it
 // does not fit them); TooLarge when a number outgrows them.
 template <typename VariableAt>
-WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& variableAt,
-                         SignedFraction& value) {
+WideOutcome EvaluateWideWith(const CompiledFormula& formula, const VariableAt& variableAt, WideFraction& value) {
     constexpr std::size_t MostSteps = 64;
     if (formula.Steps.empty() || formula.Steps.size() > MostSteps)
         return WideOutcome::TooLarge;
-    std::array<WideFraction, MostSteps> values;
+    // Left uninitialised, as clearing them would cost more than the arithmetic: a formula's
+    // slots are written before they are read.
+    union Slots {
+        Slots() {} // NOLINT(modernize-use-equals-default): = default would clear them
+        WideFraction At[MostSteps];
+    } slots;
+    WideFraction* const values = slots.At;
     for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
         const FormulaStep& step = formula.Steps[s];
         if (step.Op == FormulaOp::Constant || step.Op == FormulaOp::Variable) {
-            const std::optional<WideFraction> wide = step.Op == FormulaOp::Constant
-                                                         ? WideOf(formula.Constants[step.Index].Exact)
-                                                         : variableAt(step.Index);
+            const std::optional<WideFraction> wide =
+                step.Op == FormulaOp::Constant ? formula.Constants[step.Index].Wide : variableAt(step.Index);
             if (!wide)
                 return WideOutcome::TooLarge;
             values[s] = *wide;
@@ -156,13 +91,7 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& varia
         if (outcome != WideOutcome::Value)
             return outcome;
     }
-    const WideFraction& last = values[formula.Steps.size() - 1];
-    const auto big = [](Wide x) {
-        return BigUnsigned(static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x));
-    };
-    value.Negative = last.Negative;
-    value.Numerator = big(last.Numerator);
-    value.Denominator = big(last.Denominator);
+    value = values[formula.Steps.size() - 1];
     return WideOutcome::Value;
 }
 
@@ -170,10 +99,10 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, const VariableAt& varia
 template <typename VariableAt, typename EvaluateBigly>
 std::optional<SignedFraction> EvaluateEither(const CompiledFormula& formula, const VariableAt& variableAt,
                                              const EvaluateBigly& evaluateBig) {
-    SignedFraction wide;
-    switch (EvaluateWide(formula, variableAt, wide)) {
+    WideFraction wide;
+    switch (EvaluateWideWith(formula, variableAt, wide)) {
     case WideOutcome::Value:
-        return wide;
+        return SignedOf(wide);
     case WideOutcome::DividesByZero:
         return std::nullopt;
     case WideOutcome::TooLarge:
@@ -259,6 +188,7 @@ FormulaConstant MakeConstant(const SignedFraction& exact) {
     const bool whole =
         constant.Exact.Denominator == BigUnsigned(1) && constant.Exact.Numerator.BitLength() <= 53;
     constant.Error = whole ? 0.0 : std::abs(constant.Approx) * 0x1p-53;
+    constant.Wide = WideOf(constant.Exact);
     return constant;
 }
 
@@ -444,6 +374,63 @@ CompileResult CompileFormula(std::string_view text, std::span<const FormulaLet> 
     return CompileFormula(*parsed.Root, lets);
 }
 
+WideOutcome ApplyWide(FormulaOp op, const WideFraction& a, WideFraction b, WideFraction& result) {
+    switch (op) {
+    case FormulaOp::Negate:
+        result = {!a.Negative, a.Numerator, a.Denominator};
+        break;
+    case FormulaOp::Subtract:
+        b.Negative = !b.Negative;
+        [[fallthrough]];
+    case FormulaOp::Add: {
+        Wide x = 0;
+        Wide y = 0;
+        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
+            !SignedSum(a.Negative, x, b.Negative, y, result.Negative, result.Numerator) ||
+            !Times(a.Denominator, b.Denominator, result.Denominator))
+            return WideOutcome::TooLarge;
+        break;
+    }
+    case FormulaOp::Multiply:
+        if (!Times(a.Numerator, b.Numerator, result.Numerator) ||
+            !Times(a.Denominator, b.Denominator, result.Denominator))
+            return WideOutcome::TooLarge;
+        result.Negative = a.Negative != b.Negative;
+        break;
+    case FormulaOp::Divide:
+        if (b.Numerator == 0)
+            return WideOutcome::DividesByZero;
+        if (!Times(a.Numerator, b.Denominator, result.Numerator) ||
+            !Times(a.Denominator, b.Numerator, result.Denominator))
+            return WideOutcome::TooLarge;
+        result.Negative = a.Negative != b.Negative;
+        break;
+    case FormulaOp::Parallel: {
+        // p/q ‖ r/s = p r / (p s + r q)
+        Wide x = 0;
+        Wide y = 0;
+        bool sumNegative = false;
+        Wide sum = 0;
+        if (!Times(a.Numerator, b.Denominator, x) || !Times(b.Numerator, a.Denominator, y) ||
+            !SignedSum(a.Negative, x, b.Negative, y, sumNegative, sum))
+            return WideOutcome::TooLarge;
+        if (sum == 0)
+            return WideOutcome::DividesByZero;
+        if (!Times(a.Numerator, b.Numerator, result.Numerator))
+            return WideOutcome::TooLarge;
+        result.Denominator = sum;
+        result.Negative = (a.Negative != b.Negative) != sumNegative;
+        break;
+    }
+    default:
+        result = a;
+        break;
+    }
+    if (result.Numerator == 0)
+        result.Negative = false;
+    return WideOutcome::Value;
+}
+
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const SignedFraction> variables) {
     return EvaluateEither(
@@ -451,12 +438,24 @@ std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
         [&] { return EvaluateBig(formula, variables); });
 }
 
+namespace {
+
+std::optional<WideFraction> WideOf(const WordFraction& value) {
+    return WideFraction{false, value.Numerator, value.Denominator};
+}
+
+} // namespace
+
+WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const WordFraction> variables,
+                         WideFraction& value) {
+    return EvaluateWideWith(
+        formula, [&](std::size_t v) { return WideOf(variables[v]); }, value);
+}
+
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const WordFraction> variables) {
-    const auto variableAt = [&](std::size_t v) -> std::optional<WideFraction> {
-        return WideFraction{false, variables[v].Numerator, variables[v].Denominator};
-    };
-    return EvaluateEither(formula, variableAt, [&] {
+    return EvaluateEither(
+        formula, [&](std::size_t v) { return WideOf(variables[v]); }, [&] {
         std::vector<SignedFraction> values;
         for (const WordFraction& w : variables)
             values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});

@@ -48,6 +48,7 @@ struct FormulaConstant {
     SignedFraction Exact; // in lowest terms
     double Approx = 0;    // nearest double
     double Error = 0;     // |Approx - Exact| is at most this
+    std::optional<WideFraction> Wide; // Exact in machine words, where it fits them
 };
 
 struct CompiledFormula {
@@ -86,6 +87,17 @@ struct WordFraction {
 // formula's numbers stay within machine words.
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const WordFraction> variables);
+
+// How a computation in machine words ended.
+enum class WideOutcome { Value, DividesByZero, TooLarge };
+
+// One operation in machine words, with SignedFraction's unreduced numbers (b is unused
+// for Negate); the result is written only on Value.
+WideOutcome ApplyWide(FormulaOp op, const WideFraction& a, WideFraction b, WideFraction& result);
+
+// EvaluateExact in machine words, unreduced.
+WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const WordFraction> variables,
+                         WideFraction& value);
 
 // The most bits a numerator or denominator of any step can take when every variable's
 // exact value has at most the given bits (the corners of a tolerance band have more than

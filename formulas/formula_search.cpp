@@ -157,33 +157,58 @@ struct Candidate {
     std::array<int, 3> Index{}; // per variable, into the value table
 };
 
+// The values at the table indices in ohms, as word fractions.
+struct OhmsAt {
+    OhmsAt(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index)
+        : Count(formula.Variables.size()) {
+        for (std::size_t v = 0; v < Count; ++v)
+            Ohms[v] = {static_cast<std::uint64_t>(set.Values[static_cast<std::size_t>(index[v])]),
+                       static_cast<std::uint64_t>(MicroOhmsPerOhm)};
+    }
+    std::span<const WordFraction> Words() const { return {Ohms.data(), Count}; }
+
+    std::array<WordFraction, MaxFormulaVariables> Ohms{};
+    std::size_t Count = 0;
+};
+
 // The exact value of the assignment at the table indices; nothing when it divides by zero.
 std::optional<SignedFraction> ExactValueAt(const CompiledFormula& formula, const ValueSet& set,
                                            const std::array<int, 3>& index) {
-    std::array<WordFraction, MaxFormulaVariables> ohms{};
-    const std::size_t variables = formula.Variables.size();
-    for (std::size_t v = 0; v < variables; ++v)
-        ohms[v] = {static_cast<std::uint64_t>(set.Values[static_cast<std::size_t>(index[v])]),
-                   static_cast<std::uint64_t>(MicroOhmsPerOhm)};
-    return EvaluateExact(formula, std::span<const WordFraction>(ohms.data(), variables));
+    return EvaluateExact(formula, OhmsAt(formula, set, index).Words());
 }
 
-// |f - target| = Gap / (Denominator of f times the target's denominator), which all share.
+// |f - target| exactly: in machine words where they hold it, else in big numbers.
 struct ExactKey {
-    BigUnsigned Gap;
-    BigUnsigned Denominator;
+    std::optional<WideFraction> Wide;
+    SignedFraction Big;
 };
 
-ExactKey MakeKey(const SignedFraction& f, const SignedFraction& target) {
-    const BigUnsigned left = f.Numerator * target.Denominator;
-    const BigUnsigned right = target.Numerator * f.Denominator;
+ExactKey MakeKey(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index,
+                 const SignedFraction& target, const std::optional<WideFraction>& wideTarget) {
+    const OhmsAt ohms(formula, set, index);
     ExactKey key;
-    if (Sign(f) * Sign(target) < 0)
-        key.Gap = left + right;
-    else
-        key.Gap = left >= right ? left - right : right - left;
-    key.Denominator = f.Denominator;
+    WideFraction f;
+    WideFraction gap;
+    const WideOutcome outcome = EvaluateWide(formula, ohms.Words(), f);
+    if (outcome == WideOutcome::Value && wideTarget &&
+        ApplyWide(FormulaOp::Subtract, f, *wideTarget, gap) == WideOutcome::Value) {
+        key.Wide = gap;
+        return key;
+    }
+    // Undefined is not reached: a kept candidate has a value.
+    const std::optional<SignedFraction> value =
+        outcome == WideOutcome::DividesByZero ? std::nullopt : EvaluateExact(formula, ohms.Words());
+    key.Big = Difference(value.value_or(SignedFraction{}), target);
     return key;
+}
+
+// -1, 0 or 1 as one key's distance compares to the other's.
+int CompareKeys(const ExactKey& x, const ExactKey& y) {
+    if (x.Wide && y.Wide)
+        return CompareMagnitudes(*x.Wide, *y.Wide);
+    const SignedFraction a = x.Wide ? SignedOf(*x.Wide) : x.Big;
+    const SignedFraction b = y.Wide ? SignedOf(*y.Wide) : y.Big;
+    return CompareFractions(a.Numerator, a.Denominator, b.Numerator, b.Denominator);
 }
 
 // The first `top` candidates in the exact order. Sorted by lowest possible distance, they
@@ -194,6 +219,7 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
                                     const ValueSet& set, const SignedFraction& target, std::size_t top) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
+    const std::optional<WideFraction> wideTarget = WideOf(target);
     std::vector<Candidate> ordered;
     std::size_t begin = 0;
     while (begin < candidates.size() && ordered.size() < top) {
@@ -210,10 +236,8 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
             mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
         };
         const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
-            if (!r.Key) {
-                const auto value = ExactValueAt(formula, set, candidates[r.Slot].Index);
-                r.Key = MakeKey(value.value_or(SignedFraction{}), target);
-            }
+            if (!r.Key)
+                r.Key = MakeKey(formula, set, candidates[r.Slot].Index, target, wideTarget);
             return *r.Key;
         };
         const auto before = [&](const Ranked& x, const Ranked& y) {
@@ -227,7 +251,7 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
                 return a.Index < b.Index; // two exact distances, equal
             const ExactKey& kx = keyOf(x);
             const ExactKey& ky = keyOf(y);
-            const int order = CompareFractions(kx.Gap, kx.Denominator, ky.Gap, ky.Denominator);
+            const int order = CompareKeys(kx, ky);
             if (order != 0)
                 return order < 0;
             return a.Index < b.Index;
@@ -843,40 +867,78 @@ private:
     std::vector<IndexRange> zones_;
 };
 
-// The lowest and highest f over the corners of the tolerance box.
-void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& values,
-               const SignedFraction& tolerance, FormulaResult& result) {
-    const std::size_t variables = values.size();
-    const BigUnsigned& t = tolerance.Numerator;
-    const BigUnsigned& one = tolerance.Denominator;
-    const int scaleBits = static_cast<int>(one.BitLength()) + 1;
-    const bool exact = LargestExactBits(formula, 50 + scaleBits, 20 + scaleBits) <= LargestCornerBits;
-    const double toleranceApprox = NearestDouble(tolerance);
-    // Each corner's values as word fractions, m (one ± t) / (10^6 one), where these fit.
-    std::array<std::array<WordFraction, 2>, MaxFormulaVariables> words{};
-    bool inWords = one.BitLength() <= 64 && (one + t).BitLength() <= 64;
-    for (std::size_t v = 0; v < variables && inWords; ++v) {
-        const auto m = static_cast<std::uint64_t>(values[v]);
-        const std::uint64_t down = (one - t).Low64();
-        const std::uint64_t up = (one + t).Low64();
-        inWords = !__builtin_mul_overflow(m, down, &words[v][0].Numerator) &&
-                  !__builtin_mul_overflow(m, up, &words[v][1].Numerator) &&
-                  !__builtin_mul_overflow(static_cast<std::uint64_t>(MicroOhmsPerOhm), one.Low64(),
-                                          &words[v][0].Denominator);
-        words[v][1].Denominator = words[v][0].Denominator;
+// The lowest and highest f over the corners of the tolerance box, for one formula and
+// tolerance.
+class ToleranceBand {
+public:
+    ToleranceBand(const CompiledFormula& formula, const SignedFraction& tolerance)
+        : formula_(formula), tolerance_(tolerance), toleranceApprox_(NearestDouble(tolerance)) {
+        const BigUnsigned& t = tolerance.Numerator;
+        const BigUnsigned& one = tolerance.Denominator;
+        const int scaleBits = static_cast<int>(one.BitLength()) + 1;
+        exact_ = LargestExactBits(formula, 50 + scaleBits, 20 + scaleBits) <= LargestCornerBits;
+        inWords_ = exact_ && (one + t).BitLength() <= 64 &&
+                   !__builtin_mul_overflow(static_cast<std::uint64_t>(MicroOhmsPerOhm), one.Low64(), &scale_);
+        down_ = (one - t).Low64();
+        up_ = (one + t).Low64();
     }
-    double low = Infinity;
-    double high = -Infinity;
-    for (unsigned corner = 0; corner < (1U << variables); ++corner) {
-        std::optional<double> value;
-        if (exact && inWords) {
-            std::array<WordFraction, MaxFormulaVariables> scaled{};
-            for (std::size_t v = 0; v < variables; ++v)
-                scaled[v] = words[v][(corner >> v & 1U) != 0 ? 1 : 0];
-            if (const auto f =
-                    EvaluateExact(formula, std::span<const WordFraction>(scaled.data(), variables)))
-                value = NearestDouble(*f);
-        } else if (exact) {
+
+    void Measure(const std::vector<MicroOhms>& values, FormulaResult& result) const {
+        const std::size_t variables = values.size();
+        // Each corner's values as word fractions, m (one ± t) / (10^6 one), where these fit.
+        std::array<std::array<WordFraction, 2>, MaxFormulaVariables> words{};
+        bool inWords = inWords_;
+        for (std::size_t v = 0; v < variables && inWords; ++v) {
+            const auto m = static_cast<std::uint64_t>(values[v]);
+            inWords = !__builtin_mul_overflow(m, down_, &words[v][0].Numerator) &&
+                      !__builtin_mul_overflow(m, up_, &words[v][1].Numerator);
+            words[v][0].Denominator = scale_;
+            words[v][1].Denominator = scale_;
+        }
+        double low = Infinity;
+        double high = -Infinity;
+        for (unsigned corner = 0; corner < (1U << variables); ++corner) {
+            const std::optional<double> value =
+                inWords ? InWords(words, variables, corner) : Otherwise(values, corner);
+            if (!value) {
+                low = -Infinity;
+                high = Infinity;
+                break;
+            }
+            low = std::min(low, *value);
+            high = std::max(high, *value);
+        }
+        result.WorstLow = low;
+        result.WorstHigh = high;
+    }
+
+private:
+    std::optional<double> InWords(const std::array<std::array<WordFraction, 2>, MaxFormulaVariables>& words,
+                                  std::size_t variables, unsigned corner) const {
+        std::array<WordFraction, MaxFormulaVariables> scaled{};
+        for (std::size_t v = 0; v < variables; ++v)
+            scaled[v] = words[v][(corner >> v & 1U) != 0 ? 1 : 0];
+        const std::span<const WordFraction> at(scaled.data(), variables);
+        WideFraction wide;
+        switch (EvaluateWide(formula_, at, wide)) {
+        case WideOutcome::Value:
+            return NearestDouble(wide);
+        case WideOutcome::DividesByZero:
+            return std::nullopt;
+        case WideOutcome::TooLarge:
+            break;
+        }
+        if (const auto f = EvaluateExact(formula_, at))
+            return NearestDouble(*f);
+        return std::nullopt;
+    }
+
+    std::optional<double> Otherwise(const std::vector<MicroOhms>& values, unsigned corner) const {
+        const CompiledFormula& formula = formula_;
+        const std::size_t variables = values.size();
+        if (exact_) {
+            const BigUnsigned& t = tolerance_.Numerator;
+            const BigUnsigned& one = tolerance_.Denominator;
             std::vector<SignedFraction> scaled;
             for (std::size_t v = 0; v < variables; ++v) {
                 const bool up = (corner >> v & 1U) != 0;
@@ -884,8 +946,12 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
                 scaled.push_back(Product(ExactOhmsOf(values[v]), factor));
             }
             if (const auto f = EvaluateExact(formula, scaled))
-                value = NearestDouble(*f);
-        } else {
+                return NearestDouble(*f);
+            return std::nullopt;
+        }
+        const double toleranceApprox = toleranceApprox_;
+        std::optional<double> value;
+        {
             // Corners too fine for exact numbers: plain double arithmetic, the band being a
             // tolerance figure rather than a ranking.
             std::vector<double> slots(formula.Steps.size());
@@ -933,17 +999,18 @@ void WorstCase(const CompiledFormula& formula, const std::vector<MicroOhms>& val
             if (defined)
                 value = slots.back();
         }
-        if (!value) {
-            low = -Infinity;
-            high = Infinity;
-            break;
-        }
-        low = std::min(low, *value);
-        high = std::max(high, *value);
+        return value;
     }
-    result.WorstLow = low;
-    result.WorstHigh = high;
-}
+
+    const CompiledFormula& formula_;
+    const SignedFraction& tolerance_;
+    double toleranceApprox_ = 0;
+    bool exact_ = false;   // exact corners keep clear of BigUnsigned's capacity
+    bool inWords_ = false; // one ± t and 10^6 one fit 64 bits
+    std::uint64_t down_ = 0; // one - t
+    std::uint64_t up_ = 0;   // one + t
+    std::uint64_t scale_ = 0; // 10^6 one
+};
 
 bool RequestFits(const CompiledFormula& formula, const FormulaRequest& request, const ValueSet& set) {
     const bool toleranceFits = !request.Tolerance.Negative && request.Tolerance.Exponent >= -400 &&
@@ -953,29 +1020,70 @@ bool RequestFits(const CompiledFormula& formula, const FormulaRequest& request, 
            !formula.Variables.empty() && formula.Variables.size() <= MaxFormulaVariables;
 }
 
+// The exact figures of value, f, for the target in machine words; false when a number
+// would outgrow them.
+bool WideFigures(const WideFraction& value, const WideFraction& target, FormulaResult& result) {
+    const WideFraction reduced = Reduced(value);
+    WideFraction error;
+    if (ApplyWide(FormulaOp::Subtract, reduced, target, error) != WideOutcome::Value)
+        return false;
+    error = Reduced(error);
+    std::optional<double> percent;
+    if (target.Numerator != 0) {
+        WideFraction hundredfold;
+        WideFraction ratio;
+        if (ApplyWide(FormulaOp::Multiply, error, WideFraction{false, 100, 1}, hundredfold) !=
+                WideOutcome::Value ||
+            ApplyWide(FormulaOp::Divide, hundredfold, target, ratio) != WideOutcome::Value)
+            return false;
+        percent = NearestDouble(ratio);
+    }
+    result.Value = SignedOf(reduced);
+    result.ValueApprox = NearestDouble(reduced);
+    result.Error = SignedOf(error);
+    result.ErrorApprox = NearestDouble(error);
+    result.ErrorPercent = percent;
+    return true;
+}
+
+// The same in big numbers.
+void Figures(const SignedFraction& value, const SignedFraction& target, FormulaResult& result) {
+    result.Value = Reduced(value);
+    result.ValueApprox = NearestDouble(result.Value);
+    result.Error = Reduced(Difference(result.Value, target));
+    result.ErrorApprox = NearestDouble(result.Error);
+    if (Sign(target) != 0) {
+        const SignedFraction hundred{false, BigUnsigned(100), BigUnsigned(1)};
+        if (const auto percent = Quotient(Product(result.Error, hundred), target))
+            result.ErrorPercent = NearestDouble(*percent);
+    }
+}
+
 // The listed assignments with their exact figures.
 std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, const CompiledFormula& formula,
                                      const FormulaRequest& request, const ValueSet& set,
                                      const SignedFraction& target) {
     std::vector<FormulaResult> results;
+    results.reserve(ordered.size());
     const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
+    const ToleranceBand band(formula, tolerance);
+    const std::optional<WideFraction> wideTarget = WideOf(target);
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
             result.Values.push_back(set.Values[static_cast<std::size_t>(candidate.Index[v])]);
-        const std::optional<SignedFraction> value = ExactValueAt(formula, set, candidate.Index);
-        if (!value)
+        const OhmsAt ohms(formula, set, candidate.Index);
+        WideFraction wide;
+        const WideOutcome outcome = EvaluateWide(formula, ohms.Words(), wide);
+        if (outcome == WideOutcome::DividesByZero)
             continue; // not reached: a kept candidate has a value
-        result.Value = Reduced(*value);
-        result.ValueApprox = NearestDouble(result.Value);
-        result.Error = Reduced(Difference(result.Value, target));
-        result.ErrorApprox = NearestDouble(result.Error);
-        if (Sign(target) != 0) {
-            const SignedFraction hundred{false, BigUnsigned(100), BigUnsigned(1)};
-            if (const auto percent = Quotient(Product(result.Error, hundred), target))
-                result.ErrorPercent = NearestDouble(*percent);
+        if (outcome != WideOutcome::Value || !wideTarget || !WideFigures(wide, *wideTarget, result)) {
+            const std::optional<SignedFraction> value = EvaluateExact(formula, ohms.Words());
+            if (!value)
+                continue;
+            Figures(*value, target, result);
         }
-        WorstCase(formula, result.Values, tolerance, result);
+        band.Measure(result.Values, result);
         results.push_back(std::move(result));
     }
     return results;

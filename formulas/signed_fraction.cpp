@@ -125,4 +125,67 @@ std::string SignedFractionText(const SignedFraction& value) {
     return Sign(value) < 0 ? std::string("-").append(magnitude) : magnitude;
 }
 
+std::optional<WideFraction> WideOf(const SignedFraction& value) {
+    if (value.Numerator.BitLength() > 128 || value.Denominator.BitLength() > 128)
+        return std::nullopt;
+    const auto wide = [](const BigUnsigned& x) {
+        return static_cast<WideUnsigned>(x.Word64(1)) << 64 | x.Low64();
+    };
+    return WideFraction{value.Negative, wide(value.Numerator), wide(value.Denominator)};
+}
+
+SignedFraction SignedOf(const WideFraction& value) {
+    const auto big = [](WideUnsigned x) {
+        return BigUnsigned(static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x));
+    };
+    return {value.Negative, big(value.Numerator), big(value.Denominator)};
+}
+
+WideFraction Reduced(const WideFraction& value) {
+    const WideUnsigned divisor = WideGcd(value.Numerator, value.Denominator);
+    return {value.Negative, value.Numerator / divisor, value.Denominator / divisor};
+}
+
+double NearestDouble(const WideFraction& value) {
+    const double magnitude = NearestDouble(value.Numerator, value.Denominator);
+    return value.Negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+// The 256-bit product of two 128-bit numbers, as its high and low halves.
+struct Product256 {
+    WideUnsigned High = 0;
+    WideUnsigned Low = 0;
+};
+
+Product256 Multiply(WideUnsigned a, WideUnsigned b) {
+    const auto aLow = static_cast<std::uint64_t>(a);
+    const auto aHigh = static_cast<std::uint64_t>(a >> 64);
+    const auto bLow = static_cast<std::uint64_t>(b);
+    const auto bHigh = static_cast<std::uint64_t>(b >> 64);
+    const WideUnsigned lowLow = static_cast<WideUnsigned>(aLow) * bLow;
+    const WideUnsigned lowHigh = static_cast<WideUnsigned>(aLow) * bHigh;
+    const WideUnsigned highLow = static_cast<WideUnsigned>(aHigh) * bLow;
+    const WideUnsigned highHigh = static_cast<WideUnsigned>(aHigh) * bHigh;
+    // The middle terms and the carry out of the low half, each below 2^66.
+    const WideUnsigned middle = (lowLow >> 64) + static_cast<std::uint64_t>(lowHigh) + static_cast<std::uint64_t>(highLow);
+    Product256 product;
+    product.Low = (middle << 64) | static_cast<std::uint64_t>(lowLow);
+    product.High = highHigh + (lowHigh >> 64) + (highLow >> 64) + (middle >> 64);
+    return product;
+}
+
+} // namespace
+
+int CompareMagnitudes(const WideFraction& a, const WideFraction& b) {
+    const Product256 left = Multiply(a.Numerator, b.Denominator);
+    const Product256 right = Multiply(b.Numerator, a.Denominator);
+    if (left.High != right.High)
+        return left.High < right.High ? -1 : 1;
+    if (left.Low != right.Low)
+        return left.Low < right.Low ? -1 : 1;
+    return 0;
+}
+
 } // namespace ohmpair

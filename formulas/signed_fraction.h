@@ -45,4 +45,22 @@ double NearestDouble(const SignedFraction& value);
 // In lowest terms: "11", "-7/2", "0".
 std::string SignedFractionText(const SignedFraction& value);
 
+// The same in machine words, the form most of a search's figures keep: operations on them
+// form the same unreduced numbers as SignedFraction's, and say when a number would outgrow
+// 128 bits, where the caller works in SignedFraction instead. Zero is never negative; the
+// denominator is nonzero.
+struct WideFraction {
+    bool Negative = false;
+    WideUnsigned Numerator = 0;
+    WideUnsigned Denominator = 1;
+};
+
+// Nothing when a number does not fit 128 bits.
+std::optional<WideFraction> WideOf(const SignedFraction& value);
+SignedFraction SignedOf(const WideFraction& value);
+WideFraction Reduced(const WideFraction& value);
+double NearestDouble(const WideFraction& value);
+// -1, 0 or 1 as |a| compares to |b|.
+int CompareMagnitudes(const WideFraction& a, const WideFraction& b);
+
 } // namespace ohmpair

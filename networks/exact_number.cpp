@@ -22,11 +22,16 @@ void CheckCapacity(std::size_t limbs) {
         std::abort();
 }
 
-// Most fractions the searches print fit 128 bits; GCC and Clang have that type natively.
-__extension__ typedef unsigned __int128 Wide;
+using Wide = WideUnsigned;
 
 Wide ToWide(const BigUnsigned& value) {
     return (static_cast<Wide>(value.Word64(1)) << 64) | static_cast<Wide>(value.Low64());
+}
+
+int BitsOf(Wide value) {
+    const auto top = static_cast<std::uint64_t>(value >> 64);
+    return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
+                    : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
 }
 
 unsigned TrailingZeros(Wide value) {
@@ -34,6 +39,12 @@ unsigned TrailingZeros(Wide value) {
     return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
                     : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
 }
+
+BigUnsigned FromWide(Wide value) {
+    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
+}
+
+} // namespace
 
 Wide WideGcd(Wide a, Wide b) {
     if (a == 0)
@@ -50,12 +61,6 @@ Wide WideGcd(Wide a, Wide b) {
     }
     return a << twos;
 }
-
-BigUnsigned FromWide(Wide value) {
-    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
-}
-
-} // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
@@ -357,13 +362,8 @@ int CompareToMidpoint(const Fraction& value, double low, double high) {
         // equal lengths beyond 128 bits are left to the big numbers below.
         Wide left = ToWide(value.Numerator);
         Wide right = ToWide(value.Denominator) * static_cast<Wide>(lowWhole + highWhole);
-        const auto bitsOf = [](Wide w) -> int {
-            const auto top = static_cast<std::uint64_t>(w >> 64);
-            return static_cast<int>(top != 0 ? 64 + std::bit_width(top)
-                                             : std::bit_width(static_cast<std::uint64_t>(w)));
-        };
-        const int leftBits = bitsOf(left) + std::max(0, -power);
-        const int rightBits = bitsOf(right) + std::max(0, power);
+        const int leftBits = BitsOf(left) + std::max(0, -power);
+        const int rightBits = BitsOf(right) + std::max(0, power);
         if (leftBits != rightBits)
             return leftBits < rightBits ? -1 : 1;
         if (leftBits <= 128) {
@@ -400,15 +400,13 @@ double Mantissa(const BigUnsigned& value, int& exponent) {
 // denominator of up to 120 (the figures of a search): the quotient scaled to 55 or 56 bits,
 // rounded to 53 by its dropped bits and the remainder, half to even. Nothing when the
 // operands are wider or the result would not be a normal double.
-std::optional<double> NearestByDivision(const Fraction& value) {
-    const auto numeratorBits = static_cast<int>(value.Numerator.BitLength());
-    const auto denominatorBits = static_cast<int>(value.Denominator.BitLength());
-    if (numeratorBits > 128 || denominatorBits > 120)
+std::optional<double> NearestByDivision(Wide numerator, Wide denominator) {
+    const int numeratorBits = BitsOf(numerator);
+    const int denominatorBits = BitsOf(denominator);
+    if (denominatorBits > 120)
         return std::nullopt;
     // N / D lies in (2^(n-d-1), 2^(n-d+1)); scaled by 2^shift, in (2^54, 2^56).
     const int shift = 55 - (numeratorBits - denominatorBits);
-    Wide numerator = ToWide(value.Numerator);
-    Wide denominator = ToWide(value.Denominator);
     Wide quotient = 0;
     Wide remainder = 0;
     if (shift <= 0 || numeratorBits + shift <= 128) {
@@ -461,8 +459,9 @@ double NearestDouble(const Fraction& value) {
     // Both exact as doubles: IEEE division rounds their exact quotient correctly.
     if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
         return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
-    if (const std::optional<double> quick = NearestByDivision(value))
-        return *quick;
+    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 120)
+        if (const std::optional<double> quick = NearestByDivision(ToWide(value.Numerator), ToWide(value.Denominator)))
+            return *quick;
     // A first guess within a few units in the last place, then steps to the neighbour while
     // the exact value lies beyond the midpoint on that side.
     int numeratorExponent = 0;
@@ -487,6 +486,14 @@ double NearestDouble(const Fraction& value) {
         }
         return guess;
     }
+}
+
+double NearestDouble(Wide numerator, Wide denominator) {
+    if (numerator == 0)
+        return 0;
+    if (const std::optional<double> quick = NearestByDivision(numerator, denominator))
+        return *quick;
+    return NearestDouble(Fraction{FromWide(numerator), FromWide(denominator)});
 }
 
 std::string FractionText(const Fraction& value) {

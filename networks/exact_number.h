@@ -91,4 +91,13 @@ double NearestDouble(const Fraction& value);
 // In lowest terms: "4320" when the denominator is 1, else "1234567/1000".
 std::string FractionText(const Fraction& value);
 
+// Unsigned integers of 128 bits, native to GCC and Clang: most fractions the searches form
+// fit them, and are worked out there without big numbers.
+__extension__ using WideUnsigned = unsigned __int128;
+
+WideUnsigned WideGcd(WideUnsigned a, WideUnsigned b);
+
+// NearestDouble of numerator / denominator (denominator nonzero).
+double NearestDouble(WideUnsigned numerator, WideUnsigned denominator);
+
 } // namespace ohmpair

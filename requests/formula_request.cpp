@@ -262,6 +262,11 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
     json += ",\"tolerance\":";
     AppendJsonNumber(json, NearestDouble(values.Tolerance));
     json += ",\"results\":[";
+    // Each variable's name and each value once: the values stand twice in every result.
+    std::vector<std::string> names;
+    for (const std::string& name : request.Formula.Variables)
+        names.push_back(JsonString(name));
+    std::vector<std::string> ohms;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         if (r > 0)
@@ -269,18 +274,20 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
         json += "{\"rank\":";
         json += std::to_string(r + 1);
         json += ",\"values\":{";
+        ohms.resize(result.Values.size());
         for (std::size_t v = 0; v < result.Values.size(); ++v) {
+            ohms[v] = JsonNumber(OhmsOf(result.Values[v]));
             if (v > 0)
                 json += ',';
-            AppendJsonString(json, request.Formula.Variables[v]);
+            json += names[v];
             json += ':';
-            AppendJsonNumber(json, OhmsOf(result.Values[v]));
+            json += ohms[v];
         }
         json += "},\"resistors\":[";
         for (std::size_t v = 0; v < result.Values.size(); ++v) {
             if (v > 0)
                 json += ',';
-            AppendJsonNumber(json, OhmsOf(result.Values[v]));
+            json += ohms[v];
         }
         json += "],\"value\":";
         AppendJsonNumber(json, result.ValueApprox);

@@ -1,6 +1,7 @@
 #include "formula_brute_force.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -125,6 +126,29 @@ std::vector<std::size_t> BruteForceBest(const FormulaTable& table, const SignedF
                       });
     order.resize(count);
     return order;
+}
+
+OracleBand BandOf(const FormulaNode& root, std::span<const FormulaLet> lets,
+                  const std::vector<std::string>& variables, const std::vector<MicroOhms>& assignment,
+                  const SignedFraction& tolerance) {
+    std::map<std::string, SignedFraction> names;
+    for (const FormulaLet& let : lets)
+        names[let.Name] = FractionOf(let.Value);
+    const SignedFraction one{false, BigUnsigned(1), BigUnsigned(1)};
+    OracleBand band{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (unsigned corner = 0; corner < (1U << variables.size()); ++corner) {
+        for (std::size_t v = 0; v < variables.size(); ++v) {
+            const bool up = (corner >> v & 1U) != 0;
+            const SignedFraction factor = up ? Sum(one, tolerance) : Difference(one, tolerance);
+            names[variables[v]] = Reduced(Product(ExactOhmsOf(assignment[v]), factor));
+        }
+        const auto value = Evaluate(root, names);
+        if (!value)
+            return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        band.Low = std::min(band.Low, NearestDouble(*value));
+        band.High = std::max(band.High, NearestDouble(*value));
+    }
+    return band;
 }
 
 } // namespace ohmpair::testing_support

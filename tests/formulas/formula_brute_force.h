@@ -28,4 +28,15 @@ FormulaTable TabulateFormula(const FormulaNode& root, std::span<const FormulaLet
 std::vector<std::size_t> BruteForceBest(const FormulaTable& table, const SignedFraction& target,
                                         std::size_t top);
 
+// The lowest and highest of the doubles nearest the formula's value over the corners where
+// every variable sits at its own value times (1 - tolerance) or (1 + tolerance); -inf and
+// +inf when a corner divides by zero.
+struct OracleBand {
+    double Low = 0;
+    double High = 0;
+};
+OracleBand BandOf(const FormulaNode& root, std::span<const FormulaLet> lets,
+                  const std::vector<std::string>& variables, const std::vector<MicroOhms>& assignment,
+                  const SignedFraction& tolerance);
+
 } // namespace ohmpair::testing_support

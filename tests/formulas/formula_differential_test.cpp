@@ -180,14 +180,17 @@ TEST_P(Differential, SameRankingAsBruteForce) {
     FormulaBatch batch(*compiled.Formula, set, 0);
 
     const std::size_t tops[] = {1, 5, 12};
+    // A tolerance whose corners fit machine words, and one whose corners do not.
+    const char* const tolerances[] = {"0.05", "0.0012345678901234567"};
     std::size_t t = 0;
     for (const std::string& text : Targets(row, table, random)) {
         FormulaRequest request;
         request.Target = Number(text);
         request.Top = tops[t++ % 3];
-        request.Tolerance = Number("0.05");
+        request.Tolerance = Number(tolerances[t % 2]);
         const std::vector<FormulaResult> results = SearchFormula(*compiled.Formula, request, set);
         const SignedFraction target = FractionOf(request.Target);
+        const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
         const std::vector<std::size_t> expected = testing_support::BruteForceBest(table, target, request.Top);
         ASSERT_EQ(results.size(), expected.size()) << "target " << text;
         const std::vector<FormulaResult> fromTable = batch.Search(request);
@@ -200,8 +203,22 @@ TEST_P(Differential, SameRankingAsBruteForce) {
             ASSERT_EQ(results[r].Values, table.Assignments[e]) << "target " << text << ", place " << r + 1;
             ASSERT_EQ(SignedFractionText(results[r].Value), SignedFractionText(table.Values[e]))
                 << "target " << text << ", place " << r + 1;
-            EXPECT_EQ(SignedFractionText(results[r].Error),
-                      SignedFractionText(Reduced(Difference(table.Values[e], target))));
+            // The figures, worked out in machine words where they fit: the oracle's in big numbers.
+            const SignedFraction error = Reduced(Difference(table.Values[e], target));
+            EXPECT_EQ(SignedFractionText(results[r].Error), SignedFractionText(error));
+            EXPECT_EQ(results[r].ValueApprox, NearestDouble(table.Values[e]));
+            EXPECT_EQ(results[r].ErrorApprox, NearestDouble(error));
+            if (Sign(target) != 0) {
+                const SignedFraction hundred{false, BigUnsigned(100), BigUnsigned(1)};
+                EXPECT_EQ(results[r].ErrorPercent, NearestDouble(*Quotient(Product(error, hundred), target)))
+                    << "target " << text;
+            } else {
+                EXPECT_FALSE(results[r].ErrorPercent);
+            }
+            const testing_support::OracleBand band =
+                testing_support::BandOf(*parsed.Root, lets, table.Variables, results[r].Values, tolerance);
+            EXPECT_EQ(results[r].WorstLow, band.Low) << "target " << text << ", place " << r + 1;
+            EXPECT_EQ(results[r].WorstHigh, band.High) << "target " << text << ", place " << r + 1;
         }
     }
 }

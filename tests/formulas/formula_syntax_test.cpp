@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,34 @@ TEST(Formula, ConstantPartsAreFolded) {
     EXPECT_EQ(result.Formula->Steps.size(), 5U);
     EXPECT_EQ(SignedFractionText(*EvaluateExact(*result.Formula, std::vector{ExactOhmsOf(1'000'000)})),
               "-93");
+}
+
+TEST(WideFraction, AgreesWithTheBigNumbers) {
+    // Random fractions of up to 128 bits, many near one another, so that the 256-bit cross
+    // products carry between their halves and compare equal where the fractions are.
+    std::mt19937_64 random(1214);
+    const auto wide = [&] {
+        const unsigned bits = std::uniform_int_distribution<unsigned>(1, 128)(random);
+        const WideUnsigned x = static_cast<WideUnsigned>(random()) << 64 | random();
+        return bits == 128 ? x : x >> (128 - bits);
+    };
+    for (int i = 0; i < 20'000; ++i) {
+        WideFraction a{random() % 2 == 0, wide(), wide() | 1U};
+        WideFraction b{false, wide(), wide() | 1U};
+        if (i % 2 == 0) // the same value in other terms, or one unit off it
+            b = {false, a.Numerator / 3 * 3 + random() % 2, a.Denominator / 3 * 3};
+        if (b.Denominator == 0 || a.Numerator == 0 || b.Numerator == 0)
+            continue;
+        const SignedFraction bigA = SignedOf(a);
+        const SignedFraction bigB = SignedOf(b);
+        ASSERT_EQ(CompareMagnitudes(a, b),
+                  CompareFractions(bigA.Numerator, bigA.Denominator, bigB.Numerator, bigB.Denominator))
+            << SignedFractionText(bigA) << " against " << SignedFractionText(bigB);
+        ASSERT_EQ(SignedFractionText(SignedOf(Reduced(a))), SignedFractionText(Reduced(bigA)));
+        ASSERT_EQ(NearestDouble(a), NearestDouble(bigA));
+        ASSERT_EQ(WideOf(bigA)->Numerator, a.Numerator);
+    }
+    EXPECT_FALSE(WideOf(SignedFraction{false, BigUnsigned(1) << 128, BigUnsigned(1)}));
 }
 
 struct NumberRow {

@@ -136,6 +136,8 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
         OHMPAIR_FUZZ_REQUIRE(value);
         OHMPAIR_FUZZ_REQUIRE(Compare(*value, result.Value) == 0);
         OHMPAIR_FUZZ_REQUIRE(Compare(Difference(*value, exactTarget), result.Error) == 0);
+        OHMPAIR_FUZZ_REQUIRE(result.ValueApprox == NearestDouble(*value));
+        OHMPAIR_FUZZ_REQUIRE(result.ErrorApprox == NearestDouble(result.Error));
         OHMPAIR_FUZZ_REQUIRE(result.ErrorPercent.has_value() == (Sign(exactTarget) != 0));
         OHMPAIR_FUZZ_REQUIRE(std::isfinite(result.ValueApprox) && !(result.WorstLow > result.WorstHigh));
         const SignedFraction distance = Distance(*value, exactTarget);
