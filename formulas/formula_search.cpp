@@ -10,6 +10,8 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
+#include <numeric>
 #include <queue>
 #include <system_error>
 #include <utility>
@@ -1156,7 +1158,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     return index;
 }
 
-FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
+[[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
                                            const std::vector<double>& ohms,
                                            const std::vector<double>& ohmsError) const {
     const CompiledFormula& formula = formula_;
@@ -1259,47 +1261,40 @@ void FormulaBatch::Table() {
         done.push_back(other.get());
     if (launched < parts)
         done.push_back(TablePart(bound(launched), bound(parts), ohms, ohmsError));
-    std::size_t total = 0;
+    // By the top bits of their values into buckets, in value order: a bucket is sorted when a
+    // search first reaches it, so that values no target comes near are never sorted.
+    std::vector<std::uint32_t> start(Buckets + 1, 0);
     for (const Part& part : done)
-        total += part.Entries.size();
-    entries_.reserve(total);
+        for (const Entry& e : part.Entries)
+            ++start[BucketOf(e.Value) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    entries_.resize(start.back());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (Part& part : done) {
-        entries_.insert(entries_.end(), part.Entries.begin(), part.Entries.end());
+        for (const Entry& e : part.Entries)
+            entries_[next[BucketOf(e.Value)]++] = e;
         unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
         largestError_ = std::max(largestError_, part.LargestError);
     }
-    SortByValue(entries_);
+    bucketStart_ = std::move(start);
+    bucketSorted_ = std::make_unique<std::once_flag[]>(Buckets);
 }
 
-void FormulaBatch::SortByValue(std::vector<Entry>& entries) {
-    // The entries stand in assignment order; a stable sort by value keeps it among equal
-    // values. By the value's bits, made to order as the values do (0 and -0 as one), eleven
-    // at a time from the lowest, skipping the digits every entry shares.
-    const auto keyOf = [](const Entry& e) {
-        const std::uint64_t bits = DoubleBits(e.Value == 0 ? 0.0 : e.Value);
-        return (bits >> 63) != 0 ? ~bits : bits | std::uint64_t{1} << 63;
-    };
-    constexpr int DigitBits = 11;
-    constexpr int Digits = (64 + DigitBits - 1) / DigitBits;
-    constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
-    std::vector<std::array<std::uint32_t, Buckets>> counts(Digits);
-    for (const Entry& e : entries) {
-        const std::uint64_t key = keyOf(e);
-        for (int d = 0; d < Digits; ++d)
-            ++counts[static_cast<std::size_t>(d)][key >> (d * DigitBits) & (Buckets - 1)];
-    }
-    std::vector<Entry> spare(entries.size());
-    for (int d = 0; d < Digits; ++d) {
-        std::array<std::uint32_t, Buckets>& count = counts[static_cast<std::size_t>(d)];
-        if (std::any_of(count.begin(), count.end(), [&](std::uint32_t c) { return c == entries.size(); }))
-            continue;
-        std::uint32_t start = 0;
-        for (std::uint32_t& c : count)
-            start += std::exchange(c, start);
-        for (const Entry& e : entries)
-            spare[count[keyOf(e) >> (d * DigitBits) & (Buckets - 1)]++] = e;
-        entries.swap(spare);
-    }
+std::size_t FormulaBatch::BucketOf(double value) {
+    // The value's bits made to order as the values do (0 and -0 as one).
+    const std::uint64_t bits = DoubleBits(value == 0 ? 0.0 : value);
+    const std::uint64_t key = (bits >> 63) != 0 ? ~bits : bits | std::uint64_t{1} << 63;
+    return static_cast<std::size_t>(key >> (64 - BucketBits));
+}
+
+void FormulaBatch::SortBucket(std::size_t bucket) const {
+    std::call_once(bucketSorted_[bucket], [this, bucket] {
+        const auto first = entries_.begin() + bucketStart_[bucket];
+        const auto last = entries_.begin() + bucketStart_[bucket + 1];
+        std::sort(first, last, [](const Entry& x, const Entry& y) {
+            return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
+        });
+    });
 }
 
 std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& request) const {
@@ -1326,29 +1321,58 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const auto beyond = [&](double value) {
         return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();
     };
-    auto right = std::lower_bound(entries.begin(), entries.end(), t.Value,
-                                  [](const Entry& e, double v) { return e.Value < v; });
-    auto left = right;
-    bool rightOpen = right != entries.end();
-    bool leftOpen = left != entries.begin();
+    // Each side's bucket, sorted before its entries are read.
+    std::size_t rightBucket = BucketOf(t.Value);
+    std::size_t leftBucket = rightBucket;
+    SortBucket(rightBucket);
+    std::size_t right = static_cast<std::size_t>(
+        std::lower_bound(entries.begin() + bucketStart_[rightBucket],
+                         entries.begin() + bucketStart_[rightBucket + 1], t.Value,
+                         [](const Entry& e, double v) { return e.Value < v; }) -
+        entries.begin());
+    std::size_t left = right;
+    const auto rightReady = [&] {
+        if (right == entries.size())
+            return false;
+        if (right == bucketStart_[rightBucket + 1]) {
+            while (right == bucketStart_[rightBucket + 1])
+                ++rightBucket;
+            SortBucket(rightBucket);
+        }
+        return true;
+    };
+    const auto leftReady = [&] {
+        if (left == 0)
+            return false;
+        if (left == bucketStart_[leftBucket]) {
+            while (left == bucketStart_[leftBucket])
+                --leftBucket;
+            SortBucket(leftBucket);
+        }
+        return true;
+    };
+    bool rightOpen = rightReady();
+    bool leftOpen = leftReady();
     while (rightOpen || leftOpen) {
-        const bool takeRight =
-            rightOpen && (!leftOpen || right->Value - t.Value <= t.Value - std::prev(left)->Value);
+        const bool takeRight = rightOpen && (!leftOpen || entries[right].Value - t.Value <=
+                                                              t.Value - entries[left - 1].Value);
         if (takeRight) {
-            if (beyond(right->Value)) {
+            const Entry& e = entries[right];
+            if (beyond(e.Value)) {
                 rightOpen = false;
                 continue;
             }
-            offer({right->Value, right->Error}, right->Assignment);
-            rightOpen = ++right != entries.end();
+            offer({e.Value, e.Error}, e.Assignment);
+            ++right;
+            rightOpen = rightReady();
         } else {
-            --left;
-            if (beyond(left->Value)) {
+            const Entry& e = entries[--left];
+            if (beyond(e.Value)) {
                 leftOpen = false;
                 continue;
             }
-            offer({left->Value, left->Error}, left->Assignment);
-            leftOpen = left != entries.begin();
+            offer({e.Value, e.Error}, e.Assignment);
+            leftOpen = leftReady();
         }
     }
     return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top), formula, request, set,

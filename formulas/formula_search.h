@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -103,8 +104,12 @@ private:
         std::vector<std::uint32_t> Unplaced;
         double LargestError = 0;
     };
-    // By value, then assignment, entries that stand in assignment order.
-    static void SortByValue(std::vector<Entry>& entries);
+    // Entries are kept in buckets by the top bits of their values.
+    static constexpr int BucketBits = 16;
+    static constexpr std::size_t Buckets = std::size_t{1} << BucketBits;
+    static std::size_t BucketOf(double value);
+    // Sorts the bucket by value, then assignment, unless a search already has.
+    void SortBucket(std::size_t bucket) const;
     // Threads for the table: a part smaller than MinAssignmentsPerThread is not worth one.
     // The parts depend on the table's size alone, so that every machine builds it alike.
     static constexpr std::size_t MostTableThreads = 8;
@@ -125,7 +130,11 @@ private:
     std::atomic<std::size_t> searched_ = 0;
     std::once_flag tableOnce_;
     std::atomic<bool> tabled_ = false;
-    std::vector<Entry> entries_;          // by value, then assignment
+    // By bucket; within a bucket by value, then assignment, once SortBucket has sorted it,
+    // which searches may do at any time: hence mutable.
+    mutable std::vector<Entry> entries_;
+    std::vector<std::uint32_t> bucketStart_; // per bucket, and the end
+    std::unique_ptr<std::once_flag[]> bucketSorted_;
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
     double largestError_ = 0;
 };
