@@ -66,7 +66,8 @@ bool SignedSum(bool xNegative, Wide x, bool yNegative, Wide y, bool& negative, W
 // EvaluateExact in machine words, each variable's value from variableAt (nothing when it
 // does not fit them); TooLarge when a number outgrows them.
 template <typename VariableAt>
-WideOutcome EvaluateWideWith(const CompiledFormula& formula, const VariableAt& variableAt, WideFraction& value) {
+WideOutcome EvaluateWideWith(const CompiledFormula& formula, const VariableAt& variableAt,
+                             WideFraction& value) {
     constexpr std::size_t MostSteps = 64;
     if (formula.Steps.empty() || formula.Steps.size() > MostSteps)
         return WideOutcome::TooLarge;
@@ -455,12 +456,13 @@ WideOutcome EvaluateWide(const CompiledFormula& formula, std::span<const WordFra
 std::optional<SignedFraction> EvaluateExact(const CompiledFormula& formula,
                                             std::span<const WordFraction> variables) {
     return EvaluateEither(
-        formula, [&](std::size_t v) { return WideOf(variables[v]); }, [&] {
-        std::vector<SignedFraction> values;
-        for (const WordFraction& w : variables)
-            values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});
-        return EvaluateBig(formula, values);
-    });
+        formula, [&](std::size_t v) { return WideOf(variables[v]); },
+        [&] {
+            std::vector<SignedFraction> values;
+            for (const WordFraction& w : variables)
+                values.push_back({false, BigUnsigned(w.Numerator), BigUnsigned(w.Denominator)});
+            return EvaluateBig(formula, values);
+        });
 }
 
 int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, int variableDenominatorBits) {

@@ -45,9 +45,9 @@ struct FormulaStep {
 };
 
 struct FormulaConstant {
-    SignedFraction Exact; // in lowest terms
-    double Approx = 0;    // nearest double
-    double Error = 0;     // |Approx - Exact| is at most this
+    SignedFraction Exact;             // in lowest terms
+    double Approx = 0;                // nearest double
+    double Error = 0;                 // |Approx - Exact| is at most this
     std::optional<WideFraction> Wide; // Exact in machine words, where it fits them
 };
 

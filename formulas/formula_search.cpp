@@ -1007,10 +1007,10 @@ private:
     const CompiledFormula& formula_;
     const SignedFraction& tolerance_;
     double toleranceApprox_ = 0;
-    bool exact_ = false;   // exact corners keep clear of BigUnsigned's capacity
-    bool inWords_ = false; // one ± t and 10^6 one fit 64 bits
-    std::uint64_t down_ = 0; // one - t
-    std::uint64_t up_ = 0;   // one + t
+    bool exact_ = false;      // exact corners keep clear of BigUnsigned's capacity
+    bool inWords_ = false;    // one ± t and 10^6 one fit 64 bits
+    std::uint64_t down_ = 0;  // one - t
+    std::uint64_t up_ = 0;    // one + t
     std::uint64_t scale_ = 0; // 10^6 one
 };
 
@@ -1123,10 +1123,10 @@ FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
     }
     assignments_ = assignments;
     // A target searched on its own tries about every assignment of the other variables, a
-    // few each, at some three times the cost of tabling one: the table pays after about a
-    // third of the set's size in targets. Without a variable to solve for, a search tries
-    // every assignment, as the table does.
-    tableAfter_ = tableAfter.value_or(TriesEveryAssignment(formula) ? 1 : n / 3);
+    // few values each; the table, sorted only where searches reach, costs about as much as an
+    // eighth of the set's size in such searches (measured over E96 and E192). Without a
+    // variable to solve for, a search tries every assignment, as the table does.
+    tableAfter_ = tableAfter.value_or(TriesEveryAssignment(formula) ? 1 : n / 8);
 }
 
 void FormulaBatch::Expect(std::size_t waiting) {
@@ -1159,14 +1159,14 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
 }
 
 [[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
-                                           const std::vector<double>& ohms,
-                                           const std::vector<double>& ohmsError) const {
+                                                            const std::vector<double>& ohms,
+                                                            const std::vector<double>& ohmsError) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
-    const bool limitedStock = std::any_of(set.Counts.begin(), set.Counts.end(),
-                                          [](int count) { return count != Unlimited; });
+    const bool limitedStock =
+        std::any_of(set.Counts.begin(), set.Counts.end(), [](int count) { return count != Unlimited; });
     // The last variable's digit changes fastest: the steps that do not depend on it are
     // evaluated once per value of the others.
     std::vector<std::uint32_t> outerSteps;
@@ -1325,11 +1325,11 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     std::size_t rightBucket = BucketOf(t.Value);
     std::size_t leftBucket = rightBucket;
     SortBucket(rightBucket);
-    std::size_t right = static_cast<std::size_t>(
-        std::lower_bound(entries.begin() + bucketStart_[rightBucket],
-                         entries.begin() + bucketStart_[rightBucket + 1], t.Value,
-                         [](const Entry& e, double v) { return e.Value < v; }) -
-        entries.begin());
+    std::size_t right =
+        static_cast<std::size_t>(std::lower_bound(entries.begin() + bucketStart_[rightBucket],
+                                                  entries.begin() + bucketStart_[rightBucket + 1], t.Value,
+                                                  [](const Entry& e, double v) { return e.Value < v; }) -
+                                 entries.begin());
     std::size_t left = right;
     const auto rightReady = [&] {
         if (right == entries.size())
@@ -1354,8 +1354,8 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     bool rightOpen = rightReady();
     bool leftOpen = leftReady();
     while (rightOpen || leftOpen) {
-        const bool takeRight = rightOpen && (!leftOpen || entries[right].Value - t.Value <=
-                                                              t.Value - entries[left - 1].Value);
+        const bool takeRight =
+            rightOpen && (!leftOpen || entries[right].Value - t.Value <= t.Value - entries[left - 1].Value);
         if (takeRight) {
             const Entry& e = entries[right];
             if (beyond(e.Value)) {

@@ -67,8 +67,9 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
 
 // One formula over one value set for many targets (a batch). Once the batch has run long
 // enough for it to pay, or enough targets wait (Expect), every assignment's value is tabled
-// in double with its bound, sorted (in parts on several threads where they can be had), so
-// that a target's best are found around where it falls, then ranked exactly as
+// in double with its bound (in parts on several threads where they can be had), in buckets
+// by value that are sorted as searches reach them, so that a target's best are found around
+// where it falls, then ranked exactly as
 // SearchFormula ranks them; until then, and beyond MaxTabledAssignments (three variables
 // over a long series), each target is searched on its own. The lists are the same either
 // way. Several threads may search at once. The formula and the set must outlive it.
@@ -77,7 +78,7 @@ public:
     static constexpr std::size_t MaxTabledAssignments = std::size_t{1} << 21;
 
     // The table is built at the search after tableAfter targets; by default after as many
-    // as cost about what the table does (a third of the set's size).
+    // as cost about what the table does (an eighth of the set's size).
     FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
                  std::optional<std::size_t> tableAfter = std::nullopt);
     // It keeps references: no temporaries.

@@ -169,7 +169,8 @@ Product256 Multiply(WideUnsigned a, WideUnsigned b) {
     const WideUnsigned highLow = static_cast<WideUnsigned>(aHigh) * bLow;
     const WideUnsigned highHigh = static_cast<WideUnsigned>(aHigh) * bHigh;
     // The middle terms and the carry out of the low half, each below 2^66.
-    const WideUnsigned middle = (lowLow >> 64) + static_cast<std::uint64_t>(lowHigh) + static_cast<std::uint64_t>(highLow);
+    const WideUnsigned middle =
+        (lowLow >> 64) + static_cast<std::uint64_t>(lowHigh) + static_cast<std::uint64_t>(highLow);
     Product256 product;
     product.Low = (middle << 64) | static_cast<std::uint64_t>(lowLow);
     product.High = highHigh + (lowHigh >> 64) + (highLow >> 64) + (middle >> 64);

@@ -460,7 +460,8 @@ double NearestDouble(const Fraction& value) {
     if (value.Numerator.BitLength() <= 53 && value.Denominator.BitLength() <= 53)
         return static_cast<double>(value.Numerator.Low64()) / static_cast<double>(value.Denominator.Low64());
     if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 120)
-        if (const std::optional<double> quick = NearestByDivision(ToWide(value.Numerator), ToWide(value.Denominator)))
+        if (const std::optional<double> quick =
+                NearestByDivision(ToWide(value.Numerator), ToWide(value.Denominator)))
             return *quick;
     // A first guess within a few units in the last place, then steps to the neighbour while
     // the exact value lies beyond the midpoint on that side.

@@ -131,7 +131,7 @@ TEST(FormulaSearch, BatchTablesOnceItPaysAndListsTheSame) {
         }
     }
     EXPECT_TRUE(batch.Tabled());
-    // A few targets waiting do not pay for the table (a third of E24's 169 values would);
+    // A few targets waiting do not pay for the table (an eighth of E24's 169 values would);
     // many do, and the next search tables.
     FormulaBatch waiting(formula, set);
     waiting.Expect(3);
@@ -140,10 +140,12 @@ TEST(FormulaSearch, BatchTablesOnceItPaysAndListsTheSame) {
     waiting.Expect(500);
     EXPECT_FALSE(waiting.Search(Request("7.3")).empty());
     EXPECT_TRUE(waiting.Tabled());
-    // A table of all of E96 is built in parts on several threads and merged: the same lists.
+    // A table of all of E96 is built in parts on several threads, in buckets by value sorted
+    // as searches reach them: the same lists, for targets on the edges of buckets (2, 1.0625)
+    // and beyond either end of the table too.
     const ValueSet e96 = SeriesValues(Series::E96, {});
     FormulaBatch large(formula, e96, 0);
-    for (const char* target : {"11", "7.3", "1.0001", "99.99"}) {
+    for (const char* target : {"11", "7.3", "1.0001", "99.99", "2", "1.0625", "0.5", "1e9"}) {
         const FormulaRequest request = Request(target);
         const auto expected = SearchFormula(formula, request, e96);
         const auto got = large.Search(request);
