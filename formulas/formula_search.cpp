@@ -1289,8 +1289,8 @@ std::size_t FormulaBatch::BucketOf(double value) {
 
 void FormulaBatch::SortBucket(std::size_t bucket) const {
     std::call_once(bucketSorted_[bucket], [this, bucket] {
-        const auto first = entries_.begin() + bucketStart_[bucket];
-        const auto last = entries_.begin() + bucketStart_[bucket + 1];
+        const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(bucketStart_[bucket]);
+        const auto last = entries_.begin() + static_cast<std::ptrdiff_t>(bucketStart_[bucket + 1]);
         std::sort(first, last, [](const Entry& x, const Entry& y) {
             return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
         });
@@ -1325,9 +1325,11 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     std::size_t rightBucket = BucketOf(t.Value);
     std::size_t leftBucket = rightBucket;
     SortBucket(rightBucket);
+    const auto at = [&](std::size_t bucket) {
+        return entries.begin() + static_cast<std::ptrdiff_t>(bucketStart_[bucket]);
+    };
     std::size_t right =
-        static_cast<std::size_t>(std::lower_bound(entries.begin() + bucketStart_[rightBucket],
-                                                  entries.begin() + bucketStart_[rightBucket + 1], t.Value,
+        static_cast<std::size_t>(std::lower_bound(at(rightBucket), at(rightBucket + 1), t.Value,
                                                   [](const Entry& e, double v) { return e.Value < v; }) -
                                  entries.begin());
     std::size_t left = right;
