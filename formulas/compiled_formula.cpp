@@ -44,12 +44,21 @@ Bits BitsAfter(FormulaOp op, Bits a, Bits b) {
 
 using Wide = WideUnsigned;
 
+// a b; false when it needs more than 128 bits.
 bool Times(Wide a, Wide b, Wide& product) {
-    if ((a >> 64) == 0 && (b >> 64) == 0) { // the usual case, which cannot overflow
-        product = static_cast<Wide>(static_cast<std::uint64_t>(a)) * static_cast<std::uint64_t>(b);
-        return true;
-    }
-    return !__builtin_mul_overflow(a, b, &product);
+    const auto aHigh = static_cast<std::uint64_t>(a >> 64);
+    const auto bHigh = static_cast<std::uint64_t>(b >> 64);
+    if (aHigh != 0 && bHigh != 0)
+        return false;
+    // x times y of 64 bits, in two 64-bit products.
+    const Wide x = aHigh != 0 ? a : b;
+    const auto y = static_cast<std::uint64_t>(aHigh != 0 ? b : a);
+    const Wide low = static_cast<Wide>(static_cast<std::uint64_t>(x)) * y;
+    const Wide high = static_cast<Wide>(static_cast<std::uint64_t>(x >> 64)) * y;
+    if ((high >> 64) != 0)
+        return false;
+    product = low + (high << 64);
+    return product >= low;
 }
 
 // The signed sum of two magnitudes with their signs; false when it overflows.

@@ -182,7 +182,7 @@ std::optional<SignedFraction> ExactValueAt(const CompiledFormula& formula, const
 // |f - target| exactly: in machine words where they hold it, else in big numbers.
 struct ExactKey {
     std::optional<WideFraction> Wide;
-    SignedFraction Big;
+    std::optional<SignedFraction> Big; // where Wide is not
 };
 
 ExactKey MakeKey(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index,
@@ -208,8 +208,8 @@ ExactKey MakeKey(const CompiledFormula& formula, const ValueSet& set, const std:
 int CompareKeys(const ExactKey& x, const ExactKey& y) {
     if (x.Wide && y.Wide)
         return CompareMagnitudes(*x.Wide, *y.Wide);
-    const SignedFraction a = x.Wide ? SignedOf(*x.Wide) : x.Big;
-    const SignedFraction b = y.Wide ? SignedOf(*y.Wide) : y.Big;
+    const SignedFraction a = x.Wide ? SignedOf(*x.Wide) : *x.Big;
+    const SignedFraction b = y.Wide ? SignedOf(*y.Wide) : *y.Big;
     return CompareFractions(a.Numerator, a.Denominator, b.Numerator, b.Denominator);
 }
 
@@ -1070,6 +1070,7 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
     const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
     const ToleranceBand band(formula, tolerance);
     const std::optional<WideFraction> wideTarget = WideOf(target);
+    std::optional<WideFraction> previous; // the last listed value, where it was worked out in words
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
@@ -1079,11 +1080,24 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
         const WideOutcome outcome = EvaluateWide(formula, ohms.Words(), wide);
         if (outcome == WideOutcome::DividesByZero)
             continue; // not reached: a kept candidate has a value
-        if (outcome != WideOutcome::Value || !wideTarget || !WideFigures(wide, *wideTarget, result)) {
+        const bool inWords = outcome == WideOutcome::Value && wideTarget;
+        if (inWords && previous && wide.Negative == previous->Negative &&
+            CompareMagnitudes(wide, *previous) == 0) {
+            // An exact tie with the one before (1k/2k and 10k/20k): the same figures.
+            const FormulaResult& before = results.back();
+            result.Value = before.Value;
+            result.ValueApprox = before.ValueApprox;
+            result.Error = before.Error;
+            result.ErrorApprox = before.ErrorApprox;
+            result.ErrorPercent = before.ErrorPercent;
+        } else if (inWords && WideFigures(wide, *wideTarget, result)) {
+            previous = wide;
+        } else {
             const std::optional<SignedFraction> value = EvaluateExact(formula, ohms.Words());
             if (!value)
                 continue;
             Figures(*value, target, result);
+            previous.reset();
         }
         band.Measure(result.Values, result);
         results.push_back(std::move(result));

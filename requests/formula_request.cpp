@@ -267,6 +267,7 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
     for (const std::string& name : request.Formula.Variables)
         names.push_back(JsonString(name));
     std::vector<std::string> ohms;
+    std::string figures; // of the value and its error
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         if (r > 0)
@@ -289,18 +290,26 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
                 json += ',';
             json += ohms[v];
         }
-        json += "],\"value\":";
-        AppendJsonNumber(json, result.ValueApprox);
-        json += ",\"value_exact\":";
-        AppendJsonString(json, SignedFractionText(result.Value));
-        json += ",\"error\":";
-        AppendJsonNumber(json, result.ErrorApprox);
-        json += ",\"error_exact\":";
-        AppendJsonString(json, SignedFractionText(result.Error));
-        if (result.ErrorPercent) {
-            json += ",\"error_percent\":";
-            AppendJsonNumber(json, *result.ErrorPercent);
+        json += "],";
+        // Exact ties (1k/2k and 10k/20k) stand side by side and share these figures.
+        const bool asBefore = r > 0 && result.Value.Negative == results[r - 1].Value.Negative &&
+                              result.Value.Numerator == results[r - 1].Value.Numerator &&
+                              result.Value.Denominator == results[r - 1].Value.Denominator;
+        if (!asBefore) {
+            figures = "\"value\":";
+            AppendJsonNumber(figures, result.ValueApprox);
+            figures += ",\"value_exact\":";
+            AppendJsonString(figures, SignedFractionText(result.Value));
+            figures += ",\"error\":";
+            AppendJsonNumber(figures, result.ErrorApprox);
+            figures += ",\"error_exact\":";
+            AppendJsonString(figures, SignedFractionText(result.Error));
+            if (result.ErrorPercent) {
+                figures += ",\"error_percent\":";
+                AppendJsonNumber(figures, *result.ErrorPercent);
+            }
         }
+        json += figures;
         json += ",\"worst_case\":[";
         AppendJsonNumber(json, result.WorstLow);
         json += ',';
