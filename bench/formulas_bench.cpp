@@ -178,7 +178,8 @@ void TabledBatch(benchmark::State& state, Series series) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The table with the first target, which builds it.
+// The table with the first target, which builds it and sorts the buckets of values that
+// target reaches; later targets sort the others they reach, within TabledBatch's figure.
 void Table(benchmark::State& state, Series series) {
     const CompiledFormula formula = CompileFormula("1 + Rf/Rg", {}).Formula.value();
     const ValueSet& set = SetOf(series);
