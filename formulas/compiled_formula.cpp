@@ -508,4 +508,37 @@ bool TargetFits(const ExactDecimal& target) {
     return static_cast<int>(exact.Numerator.BitLength() + exact.Denominator.BitLength()) <= MaxTargetBits;
 }
 
+bool ScaleFree(const CompiledFormula& formula) {
+    // Each step's degree: f(k x) = k^degree f(x) for every k > 0.
+    std::vector<int> degree(formula.Steps.size());
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            degree[s] = 0;
+            break;
+        case FormulaOp::Variable:
+            degree[s] = 1;
+            break;
+        case FormulaOp::Negate:
+            degree[s] = degree[step.Left];
+            break;
+        case FormulaOp::Multiply:
+            degree[s] = degree[step.Left] + degree[step.Right];
+            break;
+        case FormulaOp::Divide:
+            degree[s] = degree[step.Left] - degree[step.Right];
+            break;
+        case FormulaOp::Add:
+        case FormulaOp::Subtract:
+        case FormulaOp::Parallel:
+            if (degree[step.Left] != degree[step.Right])
+                return false;
+            degree[s] = degree[step.Left];
+            break;
+        }
+    }
+    return !degree.empty() && degree.back() == 0;
+}
+
 } // namespace ohmpair

@@ -110,4 +110,9 @@ SignedFraction ExactOhmsOf(std::int64_t microOhms);
 // Whether a target's exact fraction is small enough for the search (MaxTargetBits).
 bool TargetFits(const ExactDecimal& target);
 
+// Whether scaling every variable by the same factor leaves the value as it is (1 + Rf/Rg,
+// (R1 - R2)/(R1 + R2)): every sum, difference and parallel joins operands of the same
+// degree in the variables, and the whole has degree 0.
+bool ScaleFree(const CompiledFormula& formula);
+
 } // namespace ohmpair

@@ -1061,6 +1061,15 @@ void Figures(const SignedFraction& value, const SignedFraction& target, FormulaR
     }
 }
 
+// Whether every value of one assignment is the other's times the same factor.
+bool Scaled(const std::vector<MicroOhms>& values, const std::vector<MicroOhms>& other) {
+    for (std::size_t v = 1; v < values.size(); ++v)
+        if (static_cast<WideUnsigned>(values[v]) * static_cast<std::uint64_t>(other[0]) !=
+            static_cast<WideUnsigned>(values[0]) * static_cast<std::uint64_t>(other[v]))
+            return false;
+    return true;
+}
+
 // The listed assignments with their exact figures.
 std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, const CompiledFormula& formula,
                                      const FormulaRequest& request, const ValueSet& set,
@@ -1071,6 +1080,7 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
     const ToleranceBand band(formula, tolerance);
     const std::optional<WideFraction> wideTarget = WideOf(target);
     std::optional<WideFraction> previous; // the last listed value, where it was worked out in words
+    const bool scaleFree = ScaleFree(formula);
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
@@ -1099,7 +1109,14 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
             Figures(*value, target, result);
             previous.reset();
         }
-        band.Measure(result.Values, result);
+        if (scaleFree && !results.empty() && Scaled(result.Values, results.back().Values)) {
+            // The one before with every value times the same factor: its corners are these
+            // corners times it, and the formula does not change under that.
+            result.WorstLow = results.back().WorstLow;
+            result.WorstHigh = results.back().WorstHigh;
+        } else {
+            band.Measure(result.Values, result);
+        }
         results.push_back(std::move(result));
     }
     return results;

@@ -310,6 +310,32 @@ TEST(Formula, ConstantPartsAreFolded) {
               "-93");
 }
 
+TEST(Formula, ScaleFreeWhenEveryVariableScalesOut) {
+    const std::pair<const char*, bool> rows[] = {
+        {"1 + Rf/Rg", true},
+        {"(R1 - R2)/(R1 + R2)", true},
+        {"(R1 || R2)/R3 - 2", true},
+        {"-R1/R1", true},
+        {"R1*100n", false},                      // degree 1
+        {"Vref*(1 + R2/R1) + Iadj*R2", false},   // a sum of degrees 0 and 1
+        {"(Rb || RL)/(Rt + (Rb || RL))", false}, // RL is fixed: a parallel of degrees 1 and 0
+        {"R1*R2/1k - (R1 || R2)", false},
+        {"0*R1 + 1", false}, // degree 1 for all its zero factor: not looked into
+    };
+    const std::vector<FormulaLet> lets = {{"Vref", ExactDecimal{false, "125", -2}},
+                                          {"Iadj", ExactDecimal{false, "5", -5}},
+                                          {"RL", ExactDecimal{false, "1", 4}}};
+    for (const auto& [text, scaleFree] : rows) {
+        std::vector<FormulaLet> used; // a value given but not named is refused
+        for (const FormulaLet& let : lets)
+            if (std::string_view(text).find(let.Name) != std::string_view::npos)
+                used.push_back(let);
+        const CompileResult result = CompileFormula(text, used);
+        ASSERT_TRUE(result.Formula) << text;
+        EXPECT_EQ(ScaleFree(*result.Formula), scaleFree) << text;
+    }
+}
+
 TEST(WideFraction, AgreesWithTheBigNumbers) {
     // Random fractions of up to 128 bits, many near one another, so that the 256-bit cross
     // products carry between their halves and compare equal where the fractions are.
