@@ -952,56 +952,53 @@ private:
             return std::nullopt;
         }
         const double toleranceApprox = toleranceApprox_;
-        std::optional<double> value;
-        {
-            // Corners too fine for exact numbers: plain double arithmetic, the band being a
-            // tolerance figure rather than a ranking.
-            std::vector<double> slots(formula.Steps.size());
-            bool defined = true;
-            for (std::size_t s = 0; s < formula.Steps.size() && defined; ++s) {
-                const FormulaStep& step = formula.Steps[s];
-                const double a = slots[step.Left];
-                const double b = slots[step.Right];
-                switch (step.Op) {
-                case FormulaOp::Constant:
-                    slots[s] = formula.Constants[step.Index].Approx;
-                    break;
-                case FormulaOp::Variable: {
-                    const bool up = (corner >> step.Index & 1U) != 0;
-                    const double r =
-                        static_cast<double>(values[step.Index]) / static_cast<double>(MicroOhmsPerOhm);
-                    slots[s] = r * (up ? 1 + toleranceApprox : 1 - toleranceApprox);
-                    break;
-                }
-                case FormulaOp::Negate:
-                    slots[s] = -a;
-                    break;
-                case FormulaOp::Add:
-                    slots[s] = a + b;
-                    break;
-                case FormulaOp::Subtract:
-                    slots[s] = a - b;
-                    break;
-                case FormulaOp::Multiply:
-                    slots[s] = a * b;
-                    break;
-                case FormulaOp::Divide:
-                    defined = b != 0;
-                    slots[s] = defined ? a / b : 0;
-                    break;
-                case FormulaOp::Parallel: {
-                    const double sum = a + b;
-                    const double product = a * b;
-                    defined = sum != 0;
-                    slots[s] = defined ? product / sum : 0;
-                    break;
-                }
-                }
+        // Corners too fine for exact numbers: plain double arithmetic, the band being a
+        // tolerance figure rather than a ranking.
+        std::vector<double> slots(formula.Steps.size());
+        bool defined = true;
+        for (std::size_t s = 0; s < formula.Steps.size() && defined; ++s) {
+            const FormulaStep& step = formula.Steps[s];
+            const double a = slots[step.Left];
+            const double b = slots[step.Right];
+            switch (step.Op) {
+            case FormulaOp::Constant:
+                slots[s] = formula.Constants[step.Index].Approx;
+                break;
+            case FormulaOp::Variable: {
+                const bool up = (corner >> step.Index & 1U) != 0;
+                const double r =
+                    static_cast<double>(values[step.Index]) / static_cast<double>(MicroOhmsPerOhm);
+                slots[s] = r * (up ? 1 + toleranceApprox : 1 - toleranceApprox);
+                break;
             }
-            if (defined)
-                value = slots.back();
+            case FormulaOp::Negate:
+                slots[s] = -a;
+                break;
+            case FormulaOp::Add:
+                slots[s] = a + b;
+                break;
+            case FormulaOp::Subtract:
+                slots[s] = a - b;
+                break;
+            case FormulaOp::Multiply:
+                slots[s] = a * b;
+                break;
+            case FormulaOp::Divide:
+                defined = b != 0;
+                slots[s] = defined ? a / b : 0;
+                break;
+            case FormulaOp::Parallel: {
+                const double sum = a + b;
+                const double product = a * b;
+                defined = sum != 0;
+                slots[s] = defined ? product / sum : 0;
+                break;
+            }
+            }
         }
-        return value;
+        if (!defined)
+            return std::nullopt;
+        return slots.back();
     }
 
     const CompiledFormula& formula_;
@@ -1178,7 +1175,6 @@ std::vector<FormulaResult> FormulaBatch::Search(const FormulaRequest& request) {
     return Tabled() ? SearchTable(request) : SearchFormula(formula_, request, set_);
 }
 
-// The entries of assignments [first, last), sorted.
 std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     const std::size_t n = set_.Values.size();
     std::array<int, 3> index{};
@@ -1189,6 +1185,8 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     return index;
 }
 
+// The entries of assignments [first, last), in assignment order. Flattened: the step
+// arithmetic is inlined into the loop, which runs once per assignment.
 [[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
                                                             const std::vector<double>& ohms,
                                                             const std::vector<double>& ohmsError) const {
@@ -1269,8 +1267,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
 }
 
 void FormulaBatch::Table() {
-    // In parts of some 65,000 assignments or more, each on a thread where threads can be had,
-    // joined in order and sorted.
+    // In parts of some 65,000 assignments or more, each on a thread where threads can be had.
     const std::size_t parts =
         std::clamp<std::size_t>(assignments_ / MinAssignmentsPerThread, 1, MostTableThreads);
     const auto bound = [&](std::size_t p) { return static_cast<std::uint32_t>(assignments_ * p / parts); };

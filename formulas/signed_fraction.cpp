@@ -128,17 +128,11 @@ std::string SignedFractionText(const SignedFraction& value) {
 std::optional<WideFraction> WideOf(const SignedFraction& value) {
     if (value.Numerator.BitLength() > 128 || value.Denominator.BitLength() > 128)
         return std::nullopt;
-    const auto wide = [](const BigUnsigned& x) {
-        return static_cast<WideUnsigned>(x.Word64(1)) << 64 | x.Low64();
-    };
-    return WideFraction{value.Negative, wide(value.Numerator), wide(value.Denominator)};
+    return WideFraction{value.Negative, ToWide(value.Numerator), ToWide(value.Denominator)};
 }
 
 SignedFraction SignedOf(const WideFraction& value) {
-    const auto big = [](WideUnsigned x) {
-        return BigUnsigned(static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x));
-    };
-    return {value.Negative, big(value.Numerator), big(value.Denominator)};
+    return {value.Negative, FromWide(value.Numerator), FromWide(value.Denominator)};
 }
 
 WideFraction Reduced(const WideFraction& value) {

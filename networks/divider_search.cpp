@@ -19,11 +19,7 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-__extension__ typedef unsigned __int128 Wide;
-
-BigUnsigned FromWide(Wide value) {
-    return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
-}
+using Wide = WideUnsigned;
 
 // A leg's double value is within two units in the last place of the exact one, a ratio
 // B / (T + B) within five more; its distance to the double target, itself rounded once, is

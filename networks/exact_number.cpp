@@ -24,10 +24,6 @@ void CheckCapacity(std::size_t limbs) {
 
 using Wide = WideUnsigned;
 
-Wide ToWide(const BigUnsigned& value) {
-    return (static_cast<Wide>(value.Word64(1)) << 64) | static_cast<Wide>(value.Low64());
-}
-
 int BitsOf(Wide value) {
     const auto top = static_cast<std::uint64_t>(value >> 64);
     return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
@@ -40,11 +36,15 @@ unsigned TrailingZeros(Wide value) {
                     : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(value >> 64)));
 }
 
+} // namespace
+
+Wide ToWide(const BigUnsigned& value) {
+    return (static_cast<Wide>(value.Word64(1)) << 64) | static_cast<Wide>(value.Low64());
+}
+
 BigUnsigned FromWide(Wide value) {
     return BigUnsigned(static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
 }
-
-} // namespace
 
 Wide WideGcd(Wide a, Wide b) {
     if (a == 0)
@@ -407,26 +407,23 @@ std::optional<double> NearestByDivision(Wide numerator, Wide denominator) {
         return std::nullopt;
     // N / D lies in (2^(n-d-1), 2^(n-d+1)); scaled by 2^shift, in (2^54, 2^56).
     const int shift = 55 - (numeratorBits - denominatorBits);
-    Wide quotient = 0;
-    Wide remainder = 0;
-    if (shift <= 0 || numeratorBits + shift <= 128) {
-        if (shift >= 0)
-            numerator <<= shift;
-        else
-            denominator <<= -shift; // numeratorBits - 55 bits at most
-        quotient = numerator / denominator;
-        remainder = numerator % denominator;
-    } else {
-        // Long division, as many bits at a time as the remainder (below D) can be shifted
-        // by within 128 bits: at least 8, so seven steps at most.
-        quotient = numerator / denominator;
-        remainder = numerator % denominator;
-        for (int left = shift; left > 0;) {
-            const int bits = std::min(left, 128 - denominatorBits);
-            quotient = quotient << bits | (remainder << bits) / denominator;
-            remainder = (remainder << bits) % denominator;
-            left -= bits;
-        }
+    // One division where the scaled numerator fits 128 bits; else long division for the
+    // rest, as many bits at a time as the remainder (below D) can be shifted by within 128
+    // bits: at least 8, so seven steps at most.
+    int pending = 0;
+    if (shift < 0)
+        denominator <<= -shift; // numeratorBits - 55 bits at most
+    else if (numeratorBits + shift <= 128)
+        numerator <<= shift;
+    else
+        pending = shift;
+    Wide quotient = numerator / denominator;
+    Wide remainder = numerator % denominator;
+    while (pending > 0) {
+        const int bits = std::min(pending, 128 - denominatorBits);
+        quotient = quotient << bits | (remainder << bits) / denominator;
+        remainder = (remainder << bits) % denominator;
+        pending -= bits;
     }
     const bool inexact = remainder != 0;
     const int dropped = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(quotient))) - 53; // 2 or 3

@@ -95,6 +95,10 @@ std::string FractionText(const Fraction& value);
 // fit them, and are worked out there without big numbers.
 __extension__ using WideUnsigned = unsigned __int128;
 
+// The value when it has 128 bits or fewer (the caller checks BitLength), and back.
+WideUnsigned ToWide(const BigUnsigned& value);
+BigUnsigned FromWide(WideUnsigned value);
+
 WideUnsigned WideGcd(WideUnsigned a, WideUnsigned b);
 
 // NearestDouble of numerator / denominator (denominator nonzero).

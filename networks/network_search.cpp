@@ -1208,10 +1208,7 @@ Fraction ExactNetworkValue(const Network& network) {
     case Topology::Series:
         return {BigUnsigned(a + b), BigUnsigned(1)};
     case Topology::Parallel: {
-        __extension__ typedef unsigned __int128 Wide;
-        const Wide product = static_cast<Wide>(a) * b;
-        return {BigUnsigned(static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)),
-                BigUnsigned(a + b)};
+        return {FromWide(static_cast<WideUnsigned>(a) * b), BigUnsigned(a + b)};
     }
     default:
         return ExactValue(ShapeOf(network.Kind).Tree, network);
