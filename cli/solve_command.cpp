@@ -147,6 +147,7 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
     // In a batch an empty list is an answer like any other. One formula meets many targets:
     // once they are many, or many are waiting, its values are tabled.
     FormulaBatch batch(request.Formula, values->Set);
+    const SolveJsonLines lines(request, *values);
     return RunBatch(
         input, output,
         [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
@@ -155,7 +156,7 @@ RunResult RunSolve(std::span<const std::string_view> arguments, LineSource& inpu
                 return std::nullopt;
             FormulaRequest one = search;
             one.Target = *target;
-            return SolveJson(request, text, *target, *values, batch.Search(one));
+            return lines.Line(text, *target, batch.Search(one));
         },
         [&batch](std::size_t waiting) { batch.Expect(waiting); });
 }

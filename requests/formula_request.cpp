@@ -1,5 +1,6 @@
 #include "formula_request.h"
 
+#include "double_bits.h"
 #include "figure_text.h"
 #include "json_text.h"
 #include "network_text.h"
@@ -234,40 +235,61 @@ std::string SolveTable(const SolveRequest& request, std::string_view targetText,
 
 std::string SolveJson(const SolveRequest& request, std::string_view targetText, const ExactDecimal& target,
                       const PreparedValues& values, const std::vector<FormulaResult>& results) {
-    // Appended piece by piece into one string: a batch writes thousands of these lines.
-    std::string json;
-    json.reserve(256 + 400 * results.size());
-    json += "{\"formula\":";
-    AppendJsonString(json, request.FormulaText);
-    json += ",\"variables\":[";
+    return SolveJsonLines(request, values).Line(targetText, target, results);
+}
+
+SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues& values) : set_(values.Set) {
+    head_ = "{\"formula\":";
+    AppendJsonString(head_, request.FormulaText);
+    head_ += ",\"variables\":[";
     for (std::size_t v = 0; v < request.Formula.Variables.size(); ++v) {
         if (v > 0)
-            json += ',';
-        AppendJsonString(json, request.Formula.Variables[v]);
+            head_ += ',';
+        AppendJsonString(head_, request.Formula.Variables[v]);
     }
-    json += "],\"lets\":{";
+    head_ += "],\"lets\":{";
     for (std::size_t l = 0; l < request.LetTexts.size(); ++l) {
         if (l > 0)
-            json += ',';
-        AppendJsonString(json, request.LetTexts[l].first);
-        json += ':';
-        AppendJsonString(json, request.LetTexts[l].second);
+            head_ += ',';
+        AppendJsonString(head_, request.LetTexts[l].first);
+        head_ += ':';
+        AppendJsonString(head_, request.LetTexts[l].second);
     }
-    json += "},\"target\":";
+    head_ += "},\"target\":";
+    settings_ = ",\"series\":";
+    AppendJsonString(settings_, values.SeriesLabel);
+    settings_ += ",\"tolerance\":";
+    AppendJsonNumber(settings_, NearestDouble(values.Tolerance));
+    settings_ += ",\"results\":[";
+    for (const std::string& name : request.Formula.Variables)
+        names_.push_back(JsonString(name));
+    valueTexts_.reserve(set_.Values.size());
+    for (const MicroOhms value : set_.Values)
+        valueTexts_.push_back(JsonNumber(OhmsOf(value)));
+}
+
+std::string_view SolveJsonLines::ValueText(MicroOhms value, std::string& spare) const {
+    const auto at = std::lower_bound(set_.Values.begin(), set_.Values.end(), value);
+    if (at != set_.Values.end() && *at == value)
+        return valueTexts_[static_cast<std::size_t>(at - set_.Values.begin())];
+    spare = JsonNumber(OhmsOf(value));
+    return spare;
+}
+
+std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal& target,
+                                 const std::vector<FormulaResult>& results) const {
+    // Appended piece by piece into one string: a batch writes thousands of these lines.
+    std::string json;
+    json.reserve(head_.size() + settings_.size() + 128 + 400 * results.size());
+    json += head_;
     AppendJsonString(json, targetText);
     json += ",\"target_exact\":";
     AppendJsonString(json, SignedFractionText(Reduced(FractionOf(target))));
-    json += ",\"series\":";
-    AppendJsonString(json, values.SeriesLabel);
-    json += ",\"tolerance\":";
-    AppendJsonNumber(json, NearestDouble(values.Tolerance));
-    json += ",\"results\":[";
-    // Each variable's name and each value once: the values stand twice in every result.
-    std::vector<std::string> names;
-    for (const std::string& name : request.Formula.Variables)
-        names.push_back(JsonString(name));
-    std::vector<std::string> ohms;
+    json += settings_;
+    std::vector<std::string_view> ohms;
+    std::vector<std::string> spares(names_.size());
     std::string figures; // of the value and its error
+    std::string band;    // the worst case
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         if (r > 0)
@@ -275,12 +297,13 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
         json += "{\"rank\":";
         json += std::to_string(r + 1);
         json += ",\"values\":{";
+        // Each value once: the values stand twice in every result.
         ohms.resize(result.Values.size());
         for (std::size_t v = 0; v < result.Values.size(); ++v) {
-            ohms[v] = JsonNumber(OhmsOf(result.Values[v]));
+            ohms[v] = ValueText(result.Values[v], spares[v]);
             if (v > 0)
                 json += ',';
-            json += names[v];
+            json += names_[v];
             json += ':';
             json += ohms[v];
         }
@@ -291,10 +314,12 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
             json += ohms[v];
         }
         json += "],";
-        // Exact ties (1k/2k and 10k/20k) stand side by side and share these figures.
-        const bool asBefore = r > 0 && result.Value.Negative == results[r - 1].Value.Negative &&
-                              result.Value.Numerator == results[r - 1].Value.Numerator &&
-                              result.Value.Denominator == results[r - 1].Value.Denominator;
+        // Exact ties (1k/2k and 10k/20k) stand side by side and share these figures, and
+        // mostly their band.
+        const FormulaResult* before = r > 0 ? &results[r - 1] : nullptr;
+        const bool asBefore = before && result.Value.Negative == before->Value.Negative &&
+                              result.Value.Numerator == before->Value.Numerator &&
+                              result.Value.Denominator == before->Value.Denominator;
         if (!asBefore) {
             figures = "\"value\":";
             AppendJsonNumber(figures, result.ValueApprox);
@@ -310,11 +335,16 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
             }
         }
         json += figures;
-        json += ",\"worst_case\":[";
-        AppendJsonNumber(json, result.WorstLow);
-        json += ',';
-        AppendJsonNumber(json, result.WorstHigh);
-        json += "]}";
+        const bool bandAsBefore = before && DoubleBits(result.WorstLow) == DoubleBits(before->WorstLow) &&
+                                  DoubleBits(result.WorstHigh) == DoubleBits(before->WorstHigh);
+        if (!bandAsBefore) {
+            band = ",\"worst_case\":[";
+            AppendJsonNumber(band, result.WorstLow);
+            band += ',';
+            AppendJsonNumber(band, result.WorstHigh);
+            band += "]}";
+        }
+        json += band;
     }
     json += "]}\n";
     return json;

@@ -82,6 +82,29 @@ const RunRow Runs[] = {
      "\"value\":-2000,\"value_exact\":\"-2000\",\"error\":0,\"error_exact\":\"0\",\"error_percent\":0,"
      "\"worst_case\":[-2800,-1200]}]}\n",
      ""},
+    // Exact ties: 6.8 - 1.5 and 10 - 4.7 are both 5.3, each with its own band (t (R1 + R2) either
+    // side); 10k/1k and 11k/1.1k are both a gain of 11, with one band.
+    {"exact_ties_with_bands_of_their_own",
+     {"solve", "R1 - R2", "5.3", "--series", "E6", "--min", "1", "--max", "100", "--top", "2", "--json"},
+     0,
+     "{\"formula\":\"R1 - R2\",\"variables\":[\"R1\",\"R2\"],\"lets\":{},\"target\":\"5.3\","
+     "\"target_exact\":\"53/10\",\"series\":\"E6\",\"tolerance\":0.2,\"results\":[{\"rank\":1,\"values\":"
+     "{\"R1\":6.8,\"R2\":1.5},\"resistors\":[6.8,1.5],\"value\":5.3,\"value_exact\":\"53/10\",\"error\":0,"
+     "\"error_exact\":\"0\",\"error_percent\":0,\"worst_case\":[3.64,6.96]},{\"rank\":2,\"values\":{\"R1\":10,"
+     "\"R2\":4.7},\"resistors\":[10,4.7],\"value\":5.3,\"value_exact\":\"53/10\",\"error\":0,\"error_exact\":"
+     "\"0\",\"error_percent\":0,\"worst_case\":[2.36,8.24]}]}\n",
+     ""},
+    {"exact_ties_with_one_band",
+     {"solve", "1 + Rf/Rg", "11", "--min", "1k", "--max", "100k", "--top", "2", "--json"},
+     0,
+     "{\"formula\":\"1 + Rf/Rg\",\"variables\":[\"Rf\",\"Rg\"],\"lets\":{},\"target\":\"11\","
+     "\"target_exact\":\"11\",\"series\":\"E24\",\"tolerance\":0.05,\"results\":[{\"rank\":1,\"values\":"
+     "{\"Rf\":10000,\"Rg\":1000},\"resistors\":[10000,1000],\"value\":11,\"value_exact\":\"11\",\"error\":0,"
+     "\"error_exact\":\"0\",\"error_percent\":0,\"worst_case\":[10.047619047619047,12.052631578947368]},"
+     "{\"rank\":2,\"values\":{\"Rf\":11000,\"Rg\":1100},\"resistors\":[11000,1100],\"value\":11,"
+     "\"value_exact\":\"11\",\"error\":0,\"error_exact\":\"0\",\"error_percent\":0,\"worst_case\":"
+     "[10.047619047619047,12.052631578947368]}]}\n",
+     ""},
     {"syntax_error", {"solve", "(R1 + )", "5"}, 2, "", "ohmpair-cli: formula: unexpected ')' at 7\n"},
     {"unknown_name",
      {"solve", "Vref*R1", "5"},
