@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <queue>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -213,6 +214,28 @@ int CompareKeys(const ExactKey& x, const ExactKey& y) {
     return CompareFractions(a.Numerator, a.Denominator, b.Numerator, b.Denominator);
 }
 
+// Whether every value of one assignment is the other's times the same factor: a scale-free
+// formula (ScaleFree) has the same value at both.
+bool Scaled(std::span<const MicroOhms> values, std::span<const MicroOhms> other) {
+    for (std::size_t v = 1; v < values.size(); ++v)
+        if (static_cast<WideUnsigned>(values[v]) * static_cast<std::uint64_t>(other[0]) !=
+            static_cast<WideUnsigned>(values[0]) * static_cast<std::uint64_t>(other[v]))
+            return false;
+    return true;
+}
+
+// The same for two assignments by their table indices.
+bool Scaled(const ValueSet& set, std::size_t variables, const std::array<int, 3>& index,
+            const std::array<int, 3>& other) {
+    std::array<MicroOhms, MaxFormulaVariables> values{};
+    std::array<MicroOhms, MaxFormulaVariables> others{};
+    for (std::size_t v = 0; v < variables; ++v) {
+        values[v] = set.Values[static_cast<std::size_t>(index[v])];
+        others[v] = set.Values[static_cast<std::size_t>(other[v])];
+    }
+    return Scaled(std::span(values.data(), variables), std::span(others.data(), variables));
+}
+
 // The first `top` candidates in the exact order. Sorted by lowest possible distance, they
 // fall into runs whose bounds overlap; runs are ordered by their bounds alone, and inside a
 // run two candidates are ordered by their bounds where these separate them, else by exact
@@ -222,6 +245,8 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
     const std::optional<WideFraction> wideTarget = WideOf(target);
+    const bool scaleFree = ScaleFree(formula);
+    const std::size_t variables = formula.Variables.size();
     std::vector<Candidate> ordered;
     std::size_t begin = 0;
     while (begin < candidates.size() && ordered.size() < top) {
@@ -251,6 +276,8 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
                 return false;
             if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
                 return a.Index < b.Index; // two exact distances, equal
+            if (scaleFree && Scaled(set, variables, a.Index, b.Index))
+                return a.Index < b.Index; // one value, at 1k/2k and at 10k/20k
             const ExactKey& kx = keyOf(x);
             const ExactKey& ky = keyOf(y);
             const int order = CompareKeys(kx, ky);
@@ -1058,13 +1085,13 @@ void Figures(const SignedFraction& value, const SignedFraction& target, FormulaR
     }
 }
 
-// Whether every value of one assignment is the other's times the same factor.
-bool Scaled(const std::vector<MicroOhms>& values, const std::vector<MicroOhms>& other) {
-    for (std::size_t v = 1; v < values.size(); ++v)
-        if (static_cast<WideUnsigned>(values[v]) * static_cast<std::uint64_t>(other[0]) !=
-            static_cast<WideUnsigned>(values[0]) * static_cast<std::uint64_t>(other[v]))
-            return false;
-    return true;
+// The figures of an exact tie: value, error and percent.
+void SameFigures(const FormulaResult& before, FormulaResult& result) {
+    result.Value = before.Value;
+    result.ValueApprox = before.ValueApprox;
+    result.Error = before.Error;
+    result.ErrorApprox = before.ErrorApprox;
+    result.ErrorPercent = before.ErrorPercent;
 }
 
 // The listed assignments with their exact figures.
@@ -1082,6 +1109,17 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
             result.Values.push_back(set.Values[static_cast<std::size_t>(candidate.Index[v])]);
+        if (scaleFree && !results.empty() && Scaled(result.Values, results.back().Values)) {
+            // The one before with every value times the same factor (1k/2k, then 10k/20k): the
+            // formula does not change under that, and its tolerance corners are that one's
+            // times the factor.
+            const FormulaResult& before = results.back();
+            SameFigures(before, result);
+            result.WorstLow = before.WorstLow;
+            result.WorstHigh = before.WorstHigh;
+            results.push_back(std::move(result));
+            continue;
+        }
         const OhmsAt ohms(formula, set, candidate.Index);
         WideFraction wide;
         const WideOutcome outcome = EvaluateWide(formula, ohms.Words(), wide);
@@ -1090,13 +1128,8 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
         const bool inWords = outcome == WideOutcome::Value && wideTarget;
         if (inWords && previous && wide.Negative == previous->Negative &&
             CompareMagnitudes(wide, *previous) == 0) {
-            // An exact tie with the one before (1k/2k and 10k/20k): the same figures.
-            const FormulaResult& before = results.back();
-            result.Value = before.Value;
-            result.ValueApprox = before.ValueApprox;
-            result.Error = before.Error;
-            result.ErrorApprox = before.ErrorApprox;
-            result.ErrorPercent = before.ErrorPercent;
+            // An exact tie with the one before (6.8 - 1.5, then 10 - 4.7): the same figures.
+            SameFigures(results.back(), result);
         } else if (inWords && WideFigures(wide, *wideTarget, result)) {
             previous = wide;
         } else {
@@ -1106,14 +1139,7 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
             Figures(*value, target, result);
             previous.reset();
         }
-        if (scaleFree && !results.empty() && Scaled(result.Values, results.back().Values)) {
-            // The one before with every value times the same factor: its corners are these
-            // corners times it, and the formula does not change under that.
-            result.WorstLow = results.back().WorstLow;
-            result.WorstHigh = results.back().WorstHigh;
-        } else {
-            band.Measure(result.Values, result);
-        }
+        band.Measure(result.Values, result);
         results.push_back(std::move(result));
     }
     return results;
