@@ -1145,6 +1145,23 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
     return results;
 }
 
+// Runs work(p) for every p in [0, parts): the first on this thread, the others each on a
+// thread of its own where threads can be had, else on this one after the first.
+template <typename Work> void InParts(std::size_t parts, const Work& work) {
+    std::vector<std::future<void>> others;
+    try {
+        for (std::size_t p = 1; p < parts; ++p)
+            others.push_back(std::async(std::launch::async, [&work, p] { work(p); }));
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one does the rest.
+    }
+    work(0);
+    for (std::size_t p = others.size() + 1; p < parts; ++p)
+        work(p);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 } // namespace
 
 bool TriesEveryAssignment(const CompiledFormula& formula) {
@@ -1289,6 +1306,9 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         part.LargestError = std::max(part.LargestError, f.Error);
         part.Entries.push_back({f.Value, f.Error, a});
     }
+    part.Places.assign(Buckets, 0);
+    for (const Entry& e : part.Entries)
+        ++part.Places[BucketOf(e.Value)];
     return part;
 }
 
@@ -1300,37 +1320,34 @@ void FormulaBatch::Table() {
     std::vector<double> ohms;
     std::vector<double> ohmsError;
     ValuesInOhms(set_, ohms, ohmsError);
-    std::vector<std::future<Part>> others;
-    try {
-        for (std::size_t p = 1; p < parts; ++p)
-            others.push_back(std::async(std::launch::async, &FormulaBatch::TablePart, this, bound(p),
-                                        bound(p + 1), std::cref(ohms), std::cref(ohmsError)));
-    } catch (const std::system_error&) {
-        // No thread to be had: this one tables the rest.
+    std::vector<Part> done(parts);
+    InParts(parts, [&](std::size_t p) { done[p] = TablePart(bound(p), bound(p + 1), ohms, ohmsError); });
+    // By the top bits of their values into buckets, in value order, each bucket's entries in
+    // assignment order: a bucket is sorted when a search first reaches it, so that values no
+    // target comes near are never sorted. Each part knows how many of its entries go in each
+    // bucket; where they go follows, and the parts place them at once.
+    bucketStart_.assign(Buckets + 1, 0);
+    std::uint32_t placed = 0;
+    for (std::size_t b = 0; b < Buckets; ++b) {
+        bucketStart_[b] = placed;
+        for (Part& part : done) {
+            const std::uint32_t count = part.Places[b];
+            part.Places[b] = placed;
+            placed += count;
+        }
     }
-    const std::size_t launched = others.size() + 1;
-    std::vector<Part> done;
-    done.push_back(TablePart(bound(0), bound(1), ohms, ohmsError));
-    for (std::future<Part>& other : others)
-        done.push_back(other.get());
-    if (launched < parts)
-        done.push_back(TablePart(bound(launched), bound(parts), ohms, ohmsError));
-    // By the top bits of their values into buckets, in value order: a bucket is sorted when a
-    // search first reaches it, so that values no target comes near are never sorted.
-    std::vector<std::uint32_t> start(Buckets + 1, 0);
-    for (const Part& part : done)
+    bucketStart_[Buckets] = placed;
+    entryCount_ = placed;
+    entries_.reset(new Entry[placed]); // NOLINT(cppcoreguidelines-owning-memory): written whole below
+    InParts(parts, [&](std::size_t p) {
+        Part& part = done[p];
         for (const Entry& e : part.Entries)
-            ++start[BucketOf(e.Value) + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    entries_.resize(start.back());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (Part& part : done) {
-        for (const Entry& e : part.Entries)
-            entries_[next[BucketOf(e.Value)]++] = e;
+            entries_[part.Places[BucketOf(e.Value)]++] = e;
+    });
+    for (const Part& part : done) {
         unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
         largestError_ = std::max(largestError_, part.LargestError);
     }
-    bucketStart_ = std::move(start);
     bucketSorted_ = std::make_unique<std::once_flag[]>(Buckets);
 }
 
@@ -1343,8 +1360,8 @@ std::size_t FormulaBatch::BucketOf(double value) {
 
 void FormulaBatch::SortBucket(std::size_t bucket) const {
     std::call_once(bucketSorted_[bucket], [this, bucket] {
-        const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(bucketStart_[bucket]);
-        const auto last = entries_.begin() + static_cast<std::ptrdiff_t>(bucketStart_[bucket + 1]);
+        Entry* const first = entries_.get() + bucketStart_[bucket];
+        Entry* const last = entries_.get() + bucketStart_[bucket + 1];
         std::sort(first, last, [](const Entry& x, const Entry& y) {
             return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
         });
@@ -1370,7 +1387,7 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     // Outward from the target in both directions, the nearer side first. Past an entry whose
     // value lies further from the target than the limit by more than any entry's bound, every
     // entry on that side does too.
-    const auto& entries = entries_;
+    const std::span<const Entry> entries(entries_.get(), entryCount_);
     const double slack = (largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
     const auto beyond = [&](double value) {
         return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();

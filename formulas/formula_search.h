@@ -93,10 +93,11 @@ public:
     bool Tabled() const { return tabled_.load(std::memory_order_acquire); }
 
 private:
+    // Left uninitialised where made in bulk: every one is written before it is read.
     struct Entry {
-        double Value = 0;
-        double Error = 0;
-        std::uint32_t Assignment = 0; // the variables' table indices as digits, the first variable highest
+        double Value;
+        double Error;
+        std::uint32_t Assignment; // the variables' table indices as digits, the first variable highest
     };
 
     // The entries of some assignments, in assignment order, with what a table keeps of them.
@@ -104,6 +105,9 @@ private:
         std::vector<Entry> Entries;
         std::vector<std::uint32_t> Unplaced;
         double LargestError = 0;
+        // Per bucket, how many of the entries fall in it; then, while they are placed, where
+        // the next one goes.
+        std::vector<std::uint32_t> Places;
     };
     // Entries are kept in buckets by the top bits of their values.
     static constexpr int BucketBits = 16;
@@ -133,7 +137,8 @@ private:
     std::atomic<bool> tabled_ = false;
     // By bucket; within a bucket by value, then assignment, once SortBucket has sorted it,
     // which searches may do at any time: hence mutable.
-    mutable std::vector<Entry> entries_;
+    std::unique_ptr<Entry[]> entries_;
+    std::size_t entryCount_ = 0;
     std::vector<std::uint32_t> bucketStart_; // per bucket, and the end
     std::unique_ptr<std::once_flag[]> bucketSorted_;
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
