@@ -15,6 +15,7 @@
 #include <queue>
 #include <span>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace ohmpair {
@@ -447,6 +448,92 @@ Approx StepValue(const CompiledFormula& formula, std::size_t s, const std::vecto
     default:
         return Apply(step.Op, slots[step.Left], slots[step.Right]);
     }
+}
+
+// op over each place [from, to) of a row, each operand a value for the whole row (Left and
+// Right an Approx) or one per place (a vector of them).
+template <typename Left, typename Right, typename Op>
+void RowOf(const Left& left, const Right& right, const Op& op, std::size_t from, std::size_t to,
+           std::vector<Approx>& out) {
+    const auto at = [](const auto& operand, std::size_t i) -> const Approx& {
+        if constexpr (std::is_same_v<std::decay_t<decltype(operand)>, Approx>)
+            return operand;
+        else
+            return operand[i];
+    };
+    for (std::size_t i = from; i < to; ++i)
+        out[i] = op(at(left, i), at(right, i));
+}
+
+// The same with each operand where the row keeps it: along the row where it depends on the
+// last variable (inner), else in slots.
+template <typename Op>
+void RowOf(const FormulaStep& step, const std::vector<bool>& inner, const std::vector<Approx>& slots,
+           const std::vector<std::vector<Approx>>& row, const Op& op, std::size_t from, std::size_t to,
+           std::vector<Approx>& out) {
+    const bool leftAlong = inner[step.Left];
+    const bool rightAlong = step.Op != FormulaOp::Negate && inner[step.Right];
+    const Approx& left = slots[step.Left];
+    const Approx& right = slots[step.Right];
+    if (leftAlong && rightAlong)
+        RowOf(row[step.Left], row[step.Right], op, from, to, out);
+    else if (leftAlong)
+        RowOf(row[step.Left], right, op, from, to, out);
+    else
+        RowOf(left, row[step.Right], op, from, to, out);
+}
+
+// Step `step`, which depends on the last variable, over the places [from, to) of a row into
+// out: the last variable at each of its values, the other variables' steps in slots and the
+// steps before it that depend on the last variable in row.
+void RowValues(const FormulaStep& step, const std::vector<bool>& inner, const std::vector<Approx>& slots,
+               const std::vector<std::vector<Approx>>& row, const std::vector<double>& ohms,
+               const std::vector<double>& ohmsError, std::size_t from, std::size_t to,
+               std::vector<Approx>& out) {
+    const auto rowOf = [&](const auto& op) { RowOf(step, inner, slots, row, op, from, to, out); };
+    switch (step.Op) {
+    case FormulaOp::Constant:
+        break; // not reached: a constant does not depend on the last variable
+    case FormulaOp::Variable:
+        for (std::size_t i = from; i < to; ++i)
+            out[i] = {ohms[i], ohmsError[i]};
+        break;
+    case FormulaOp::Negate:
+        RowOf(row[step.Left], Approx{}, [](const Approx& a, const Approx& b) {
+            return Apply(FormulaOp::Negate, a, b);
+        }, from, to, out);
+        break;
+    case FormulaOp::Add:
+        rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Add, a, b); });
+        break;
+    case FormulaOp::Subtract:
+        rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Subtract, a, b); });
+        break;
+    case FormulaOp::Multiply:
+        rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Multiply, a, b); });
+        break;
+    case FormulaOp::Divide:
+        rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Divide, a, b); });
+        break;
+    case FormulaOp::Parallel:
+        rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Parallel, a, b); });
+        break;
+    }
+}
+
+// Whether the stock has pieces for every value of the assignment at the table indices.
+bool InStock(const ValueSet& set, std::size_t variables, const std::array<int, 3>& index) {
+    for (std::size_t v = 0; v < variables; ++v) {
+        const int count = set.Counts[static_cast<std::size_t>(index[v])];
+        if (count == Unlimited)
+            continue;
+        int uses = 0;
+        for (std::size_t w = 0; w < variables; ++w)
+            uses += index[w] == index[v] ? 1 : 0;
+        if (uses > count)
+            return false;
+    }
+    return true;
 }
 
 Collector::ExactOrder ExactOrderFor(const CompiledFormula& formula, const ValueSet& set,
@@ -1228,8 +1315,11 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     return index;
 }
 
-// The entries of assignments [first, last), in assignment order. Flattened: the step
-// arithmetic is inlined into the loop, which runs once per assignment.
+// The entries of assignments [first, last), in assignment order, a row at a time: a row
+// holds the other variables at one set of values and the last variable at each of its own.
+// The steps that do not depend on the last variable are evaluated once per row, the others
+// one operation along the whole row at a time, so that the loops that run once per
+// assignment each do one kind of arithmetic. Flattened: the arithmetic is inlined into them.
 [[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
                                                             const std::vector<double>& ohms,
                                                             const std::vector<double>& ohmsError) const {
@@ -1239,8 +1329,6 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     const std::size_t n = set.Values.size();
     const bool limitedStock =
         std::any_of(set.Counts.begin(), set.Counts.end(), [](int count) { return count != Unlimited; });
-    // The last variable's digit changes fastest: the steps that do not depend on it are
-    // evaluated once per value of the others.
     std::vector<std::uint32_t> outerSteps;
     std::vector<std::uint32_t> innerSteps;
     std::vector<bool> inner(formula.Steps.size());
@@ -1261,50 +1349,45 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         }
         (inner[s] ? innerSteps : outerSteps).push_back(s);
     }
-    std::vector<Approx> slots(formula.Steps.size());
+    std::vector<Approx> slots(formula.Steps.size());        // the steps of the row's other variables
+    std::vector<std::vector<Approx>> row(formula.Steps.size()); // the others, along the row
+    for (const std::uint32_t s : innerSteps)
+        row[s].resize(n);
+    const std::size_t result = formula.Steps.size() - 1;
     Part part;
     part.Entries.reserve(last - first);
     std::array<int, 3> index = IndexOf(first);
-    bool outerDone = false;
-    for (std::uint32_t a = first; a < last; ++a) {
-        if (!outerDone) {
-            for (const std::uint32_t s : outerSteps)
-                slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
-            outerDone = true;
+    for (std::uint32_t a = first; a < last;) {
+        const auto from = static_cast<std::size_t>(index[variables - 1]);
+        const std::size_t to = std::min<std::size_t>(n, from + (last - a));
+        for (const std::uint32_t s : outerSteps)
+            slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
+        for (const std::uint32_t s : innerSteps)
+            RowValues(formula.Steps[s], inner, slots, row, ohms, ohmsError, from, to, row[s]);
+        for (std::size_t i = from; i < to; ++i, ++a) {
+            std::array<int, 3> at = index;
+            at[variables - 1] = static_cast<int>(i);
+            if (limitedStock && !InStock(set, variables, at))
+                continue;
+            Approx f = inner[result] ? row[result][i] : slots[result];
+            if (IsUnknown(f))
+                f = SettledValue(formula, set, at);
+            if (IsUndefined(f))
+                continue;
+            if (IsUnknown(f)) {
+                part.Unplaced.push_back(a); // too large for a double: measured exactly for every target
+                continue;
+            }
+            part.LargestError = std::max(part.LargestError, f.Error);
+            part.Entries.push_back({f.Value, f.Error, a});
         }
-        const std::array<int, 3> at = index;
-        // The next assignment's indices, the last variable's fastest.
-        for (std::size_t v = variables; v-- > 0;) {
+        // The next row: the last variable from its first value, the others one on.
+        index[variables - 1] = 0;
+        for (std::size_t v = variables - 1; v-- > 0;) {
             if (++index[v] < static_cast<int>(n))
                 break;
             index[v] = 0;
-            outerDone = false;
         }
-        bool inStock = true;
-        for (std::size_t v = 0; v < variables && limitedStock && inStock; ++v) {
-            const int count = set.Counts[static_cast<std::size_t>(at[v])];
-            if (count == Unlimited)
-                continue;
-            int uses = 0;
-            for (std::size_t w = 0; w < variables; ++w)
-                uses += at[w] == at[v] ? 1 : 0;
-            inStock = uses <= count;
-        }
-        if (!inStock)
-            continue;
-        for (const std::uint32_t s : innerSteps)
-            slots[s] = StepValue(formula, s, slots, ohms, ohmsError, at);
-        Approx f = slots.back();
-        if (IsUnknown(f))
-            f = SettledValue(formula, set, at);
-        if (IsUndefined(f))
-            continue;
-        if (IsUnknown(f)) {
-            part.Unplaced.push_back(a); // too large for a double: measured exactly for every target
-            continue;
-        }
-        part.LargestError = std::max(part.LargestError, f.Error);
-        part.Entries.push_back({f.Value, f.Error, a});
     }
     part.Places.assign(Buckets, 0);
     for (const Entry& e : part.Entries)
