@@ -500,13 +500,17 @@ SignedFraction ExactOhmsOf(std::int64_t microOhms) {
     return ohms;
 }
 
-bool TargetFits(const ExactDecimal& target) {
+std::optional<SignedFraction> TargetFraction(const ExactDecimal& target) {
     // 60 digits and an exponent of a few hundred at most: checked before any big number is formed.
     if (target.Digits.size() > MaxSignificantDigits || target.Exponent > 200 || target.Exponent < -200)
-        return false;
-    const SignedFraction exact = Reduced(FractionOf(target));
-    return static_cast<int>(exact.Numerator.BitLength() + exact.Denominator.BitLength()) <= MaxTargetBits;
+        return std::nullopt;
+    SignedFraction exact = Reduced(FractionOf(target));
+    if (static_cast<int>(exact.Numerator.BitLength() + exact.Denominator.BitLength()) > MaxTargetBits)
+        return std::nullopt;
+    return exact;
 }
+
+bool TargetFits(const ExactDecimal& target) { return TargetFraction(target).has_value(); }
 
 bool ScaleFree(const CompiledFormula& formula) {
     // Each step's degree: f(k x) = k^degree f(x) for every k > 0.

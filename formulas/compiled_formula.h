@@ -107,7 +107,11 @@ int LargestExactBits(const CompiledFormula& formula, int variableNumeratorBits, 
 // A resistor value of micro-ohms as exact ohms.
 SignedFraction ExactOhmsOf(std::int64_t microOhms);
 
-// Whether a target's exact fraction is small enough for the search (MaxTargetBits).
+// The target's exact fraction in lowest terms when it is small enough for the search
+// (MaxTargetBits); nothing otherwise.
+std::optional<SignedFraction> TargetFraction(const ExactDecimal& target);
+
+// Whether it is.
 bool TargetFits(const ExactDecimal& target);
 
 // Whether scaling every variable by the same factor leaves the value as it is (1 + Rf/Rg,

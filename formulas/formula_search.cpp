@@ -242,11 +242,11 @@ bool Scaled(const ValueSet& set, std::size_t variables, const std::array<int, 3>
 // run two candidates are ordered by their bounds where these separate them, else by exact
 // distance, then by the values in order.
 std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const CompiledFormula& formula,
-                                    const ValueSet& set, const SignedFraction& target, std::size_t top) {
+                                    const ValueSet& set, const SignedFraction& target, std::size_t top,
+                                    bool scaleFree) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.Lower < b.Lower; });
     const std::optional<WideFraction> wideTarget = WideOf(target);
-    const bool scaleFree = ScaleFree(formula);
     const std::size_t variables = formula.Variables.size();
     std::vector<Candidate> ordered;
     std::size_t begin = 0;
@@ -538,8 +538,8 @@ bool InStock(const ValueSet& set, std::size_t variables, const std::array<int, 3
 
 Collector::ExactOrder ExactOrderFor(const CompiledFormula& formula, const ValueSet& set,
                                     const SignedFraction& target, std::size_t top) {
-    return [&formula, &set, target, top](std::vector<Candidate> candidates) {
-        return OrderExactly(std::move(candidates), formula, set, target, top);
+    return [&formula, &set, &target, top, scaleFree = ScaleFree(formula)](std::vector<Candidate> candidates) {
+        return OrderExactly(std::move(candidates), formula, set, target, top, scaleFree);
     };
 }
 
@@ -1125,12 +1125,17 @@ private:
     std::uint64_t scale_ = 0; // 10^6 one
 };
 
-bool RequestFits(const CompiledFormula& formula, const FormulaRequest& request, const ValueSet& set) {
+// The target's exact fraction in lowest terms when the request can be searched over the
+// set; nothing otherwise.
+std::optional<SignedFraction> SearchedTarget(const CompiledFormula& formula, const FormulaRequest& request,
+                                             const ValueSet& set) {
     const bool toleranceFits = !request.Tolerance.Negative && request.Tolerance.Exponent >= -400 &&
                                request.Tolerance.Digits.size() <= MaxSignificantDigits &&
                                Compare(request.Tolerance, ExactDecimal{false, "1", 0}) < 0;
-    return !set.Values.empty() && request.Top != 0 && toleranceFits && TargetFits(request.Target) &&
-           !formula.Variables.empty() && formula.Variables.size() <= MaxFormulaVariables;
+    if (set.Values.empty() || request.Top == 0 || !toleranceFits || formula.Variables.empty() ||
+        formula.Variables.size() > MaxFormulaVariables)
+        return std::nullopt;
+    return TargetFraction(request.Target);
 }
 
 // The exact figures of value, f, for the target in machine words; false when a number
@@ -1181,17 +1186,37 @@ void SameFigures(const FormulaResult& before, FormulaResult& result) {
     result.ErrorPercent = before.ErrorPercent;
 }
 
+// What the figures take from the formula and the tolerance, for any number of targets.
+class FigureSettings {
+public:
+    FigureSettings(const CompiledFormula& formula, const ExactDecimal& tolerance)
+        : tolerance_(tolerance), exactTolerance_(Reduced(FractionOf(tolerance))),
+          band_(formula, exactTolerance_), scaleFree_(ohmpair::ScaleFree(formula)) {}
+    // The band keeps a reference to the tolerance.
+    FigureSettings(const FigureSettings&) = delete;
+    FigureSettings& operator=(const FigureSettings&) = delete;
+
+    const ExactDecimal& Tolerance() const { return tolerance_; }
+    const ToleranceBand& Band() const { return band_; }
+    bool ScaleFree() const { return scaleFree_; }
+
+private:
+    ExactDecimal tolerance_;
+    SignedFraction exactTolerance_;
+    ToleranceBand band_;
+    bool scaleFree_ = false;
+};
+
 // The listed assignments with their exact figures.
 std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, const CompiledFormula& formula,
-                                     const FormulaRequest& request, const ValueSet& set,
+                                     const FigureSettings& settings, const ValueSet& set,
                                      const SignedFraction& target) {
     std::vector<FormulaResult> results;
     results.reserve(ordered.size());
-    const SignedFraction tolerance = Reduced(FractionOf(request.Tolerance));
-    const ToleranceBand band(formula, tolerance);
+    const ToleranceBand& band = settings.Band();
     const std::optional<WideFraction> wideTarget = WideOf(target);
     std::optional<WideFraction> previous; // the last listed value, where it was worked out in words
-    const bool scaleFree = ScaleFree(formula);
+    const bool scaleFree = settings.ScaleFree();
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
         for (std::size_t v = 0; v < formula.Variables.size(); ++v)
@@ -1251,19 +1276,27 @@ template <typename Work> void InParts(std::size_t parts, const Work& work) {
 
 } // namespace
 
+struct FormulaBatch::Figures : FigureSettings {
+    using FigureSettings::FigureSettings;
+};
+
+FormulaBatch::~FormulaBatch() = default;
+
 bool TriesEveryAssignment(const CompiledFormula& formula) {
     return std::find(formula.Occurrences.begin(), formula.Occurrences.end(), 1) == formula.Occurrences.end();
 }
 
 std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const FormulaRequest& request,
                                          const ValueSet& set) {
-    if (!RequestFits(formula, request, set))
+    const std::optional<SignedFraction> searched = SearchedTarget(formula, request, set);
+    if (!searched)
         return {};
-    const SignedFraction target = Reduced(FractionOf(request.Target));
+    const SignedFraction& target = *searched;
     Searcher searcher(formula, set, target, request.Top);
     searcher.Run();
-    return ResultsOf(OrderExactly(searcher.Take(), formula, set, target, request.Top), formula, request, set,
-                     target);
+    const FigureSettings settings(formula, request.Tolerance);
+    return ResultsOf(OrderExactly(searcher.Take(), formula, set, target, request.Top, settings.ScaleFree()),
+                     formula, settings, set, target);
 }
 
 FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
@@ -1454,9 +1487,10 @@ void FormulaBatch::SortBucket(std::size_t bucket) const {
 std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& request) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
-    if (!RequestFits(formula, request, set))
+    const std::optional<SignedFraction> searched = SearchedTarget(formula, request, set);
+    if (!searched)
         return {};
-    const SignedFraction target = Reduced(FractionOf(request.Target));
+    const SignedFraction& target = *searched;
     const Approx t = TargetApprox(target);
     Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top));
     const auto offer = [&](const Approx& f, std::uint32_t a) {
@@ -1531,8 +1565,14 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
             leftOpen = leftReady();
         }
     }
-    return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top), formula, request, set,
-                     target);
+    // The settings of the figures once for the batch's tolerance.
+    std::call_once(figuresOnce_, [&] { figures_ = std::make_unique<Figures>(formula, request.Tolerance); });
+    std::optional<FigureSettings> other;
+    const FigureSettings& settings = Compare(figures_->Tolerance(), request.Tolerance) == 0
+                                         ? static_cast<const FigureSettings&>(*figures_)
+                                         : other.emplace(formula, request.Tolerance);
+    return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top, settings.ScaleFree()),
+                     formula, settings, set, target);
 }
 
 } // namespace ohmpair

@@ -84,6 +84,7 @@ public:
     // It keeps references: no temporaries.
     FormulaBatch(CompiledFormula&&, const ValueSet&, std::optional<std::size_t> = std::nullopt) = delete;
     FormulaBatch(const CompiledFormula&, ValueSet&&, std::optional<std::size_t> = std::nullopt) = delete;
+    ~FormulaBatch();
 
     // SearchFormula(formula, request, set).
     std::vector<FormulaResult> Search(const FormulaRequest& request);
@@ -143,6 +144,11 @@ private:
     std::unique_ptr<std::once_flag[]> bucketSorted_;
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
     double largestError_ = 0;
+    // What the figures take from the formula and the first search's tolerance, worked out at
+    // that search.
+    struct Figures;
+    mutable std::once_flag figuresOnce_;
+    mutable std::unique_ptr<const Figures> figures_;
 };
 
 } // namespace ohmpair

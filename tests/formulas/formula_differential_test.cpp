@@ -196,8 +196,13 @@ TEST_P(Differential, SameRankingAsBruteForce) {
         const std::vector<FormulaResult> fromTable = batch.Search(request);
         ASSERT_TRUE(batch.Tabled());
         ASSERT_EQ(fromTable.size(), results.size()) << "target " << text;
-        for (std::size_t r = 0; r < results.size(); ++r)
+        for (std::size_t r = 0; r < results.size(); ++r) {
             ASSERT_EQ(fromTable[r].Values, results[r].Values) << "target " << text << ", place " << r + 1;
+            // The figures too: the batch keeps what they take from the first tolerance it meets.
+            EXPECT_EQ(fromTable[r].ErrorPercent, results[r].ErrorPercent) << "target " << text;
+            EXPECT_EQ(fromTable[r].WorstLow, results[r].WorstLow) << "target " << text;
+            EXPECT_EQ(fromTable[r].WorstHigh, results[r].WorstHigh) << "target " << text;
+        }
         for (std::size_t r = 0; r < results.size(); ++r) {
             const std::size_t e = expected[r];
             ASSERT_EQ(results[r].Values, table.Assignments[e]) << "target " << text << ", place " << r + 1;
