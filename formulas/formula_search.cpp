@@ -261,11 +261,13 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
         // exact ties can hold every assignment, and only that many exact keys are kept.
         struct Ranked {
             std::size_t Slot = 0;
-            mutable std::optional<ExactKey> Key; // worked out when the bounds cannot decide
+            // Worked out when the bounds cannot decide; kept apart, as the heap moves the places.
+            mutable std::unique_ptr<const ExactKey> Key;
         };
         const auto keyOf = [&](const Ranked& r) -> const ExactKey& {
             if (!r.Key)
-                r.Key = MakeKey(formula, set, candidates[r.Slot].Index, target, wideTarget);
+                r.Key = std::make_unique<const ExactKey>(
+                    MakeKey(formula, set, candidates[r.Slot].Index, target, wideTarget));
             return *r.Key;
         };
         const auto before = [&](const Ranked& x, const Ranked& y) {
@@ -290,7 +292,7 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
         std::vector<Ranked> best;
         best.reserve(std::min(open, end - begin) + 1);
         for (std::size_t c = begin; c < end; ++c) {
-            Ranked entry{c, std::nullopt};
+            Ranked entry{c, nullptr};
             if (best.size() < open) {
                 best.push_back(std::move(entry));
                 std::push_heap(best.begin(), best.end(), before);
@@ -1219,8 +1221,9 @@ std::vector<FormulaResult> ResultsOf(const std::vector<Candidate>& ordered, cons
     const bool scaleFree = settings.ScaleFree();
     for (const Candidate& candidate : ordered) {
         FormulaResult result;
-        for (std::size_t v = 0; v < formula.Variables.size(); ++v)
-            result.Values.push_back(set.Values[static_cast<std::size_t>(candidate.Index[v])]);
+        result.Values.resize(formula.Variables.size());
+        for (std::size_t v = 0; v < result.Values.size(); ++v)
+            result.Values[v] = set.Values[static_cast<std::size_t>(candidate.Index[v])];
         if (scaleFree && !results.empty() && Scaled(result.Values, results.back().Values)) {
             // The one before with every value times the same factor (1k/2k, then 10k/20k): the
             // formula does not change under that, and its tolerance corners are that one's

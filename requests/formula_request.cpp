@@ -9,6 +9,7 @@
 #include "value_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -286,10 +287,14 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
     json += ",\"target_exact\":";
     AppendJsonString(json, SignedFractionText(Reduced(FractionOf(target))));
     json += settings_;
-    std::vector<std::string_view> ohms;
-    std::vector<std::string> spares(names_.size());
-    std::string figures; // of the value and its error
-    std::string band;    // the worst case
+    std::array<std::string_view, MaxFormulaVariables> ohms;
+    std::array<std::string, MaxFormulaVariables> spares;
+    // Where the figures of the value and its error, and the band, stand in the line for the
+    // result before: exact ties (1k/2k and 10k/20k) stand side by side and share them.
+    std::size_t figuresAt = 0;
+    std::size_t figuresSize = 0;
+    std::size_t bandAt = 0;
+    std::size_t bandSize = 0;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         if (r > 0)
@@ -298,8 +303,8 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
         json += std::to_string(r + 1);
         json += ",\"values\":{";
         // Each value once: the values stand twice in every result.
-        ohms.resize(result.Values.size());
-        for (std::size_t v = 0; v < result.Values.size(); ++v) {
+        const std::size_t variables = std::min(result.Values.size(), ohms.size());
+        for (std::size_t v = 0; v < variables; ++v) {
             ohms[v] = ValueText(result.Values[v], spares[v]);
             if (v > 0)
                 json += ',';
@@ -308,43 +313,51 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
             json += ohms[v];
         }
         json += "},\"resistors\":[";
-        for (std::size_t v = 0; v < result.Values.size(); ++v) {
+        for (std::size_t v = 0; v < variables; ++v) {
             if (v > 0)
                 json += ',';
             json += ohms[v];
         }
         json += "],";
-        // Exact ties (1k/2k and 10k/20k) stand side by side and share these figures, and
-        // mostly their band.
         const FormulaResult* before = r > 0 ? &results[r - 1] : nullptr;
         const bool asBefore = before && result.Value.Negative == before->Value.Negative &&
                               result.Value.Numerator == before->Value.Numerator &&
                               result.Value.Denominator == before->Value.Denominator;
-        if (!asBefore) {
-            figures = "\"value\":";
-            AppendJsonNumber(figures, result.ValueApprox);
-            figures += ",\"value_exact\":";
-            AppendJsonString(figures, SignedFractionText(result.Value));
-            figures += ",\"error\":";
-            AppendJsonNumber(figures, result.ErrorApprox);
-            figures += ",\"error_exact\":";
-            AppendJsonString(figures, SignedFractionText(result.Error));
+        if (asBefore) {
+            const std::size_t at = json.size();
+            json.append(json, figuresAt, figuresSize);
+            figuresAt = at;
+        } else {
+            figuresAt = json.size();
+            json += "\"value\":";
+            AppendJsonNumber(json, result.ValueApprox);
+            json += ",\"value_exact\":";
+            AppendJsonString(json, SignedFractionText(result.Value));
+            json += ",\"error\":";
+            AppendJsonNumber(json, result.ErrorApprox);
+            json += ",\"error_exact\":";
+            AppendJsonString(json, SignedFractionText(result.Error));
             if (result.ErrorPercent) {
-                figures += ",\"error_percent\":";
-                AppendJsonNumber(figures, *result.ErrorPercent);
+                json += ",\"error_percent\":";
+                AppendJsonNumber(json, *result.ErrorPercent);
             }
+            figuresSize = json.size() - figuresAt;
         }
-        json += figures;
         const bool bandAsBefore = before && DoubleBits(result.WorstLow) == DoubleBits(before->WorstLow) &&
                                   DoubleBits(result.WorstHigh) == DoubleBits(before->WorstHigh);
-        if (!bandAsBefore) {
-            band = ",\"worst_case\":[";
-            AppendJsonNumber(band, result.WorstLow);
-            band += ',';
-            AppendJsonNumber(band, result.WorstHigh);
-            band += "]}";
+        if (bandAsBefore) {
+            const std::size_t at = json.size();
+            json.append(json, bandAt, bandSize);
+            bandAt = at;
+        } else {
+            bandAt = json.size();
+            json += ",\"worst_case\":[";
+            AppendJsonNumber(json, result.WorstLow);
+            json += ',';
+            AppendJsonNumber(json, result.WorstHigh);
+            json += "]}";
+            bandSize = json.size() - bandAt;
         }
-        json += band;
     }
     json += "]}\n";
     return json;
