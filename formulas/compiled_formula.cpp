@@ -510,7 +510,15 @@ std::optional<SignedFraction> TargetFraction(const ExactDecimal& target) {
     return exact;
 }
 
-bool TargetFits(const ExactDecimal& target) { return TargetFraction(target).has_value(); }
+bool TargetFits(const ExactDecimal& target) {
+    // Unreduced, numerator and denominator have fewer than log2(10) (digits + |exponent|) + 2
+    // bits together: a short decimal fits without forming them.
+    const std::size_t digits = target.Digits.size();
+    const auto exponent = static_cast<std::size_t>(std::abs(target.Exponent));
+    if (digits <= MaxSignificantDigits && digits + exponent <= (MaxTargetBits - 2) * 3 / 10)
+        return true;
+    return TargetFraction(target).has_value();
+}
 
 bool ScaleFree(const CompiledFormula& formula) {
     // Each step's degree: f(k x) = k^degree f(x) for every k > 0.

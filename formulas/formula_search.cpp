@@ -539,8 +539,8 @@ bool InStock(const ValueSet& set, std::size_t variables, const std::array<int, 3
 }
 
 Collector::ExactOrder ExactOrderFor(const CompiledFormula& formula, const ValueSet& set,
-                                    const SignedFraction& target, std::size_t top) {
-    return [&formula, &set, &target, top, scaleFree = ScaleFree(formula)](std::vector<Candidate> candidates) {
+                                    const SignedFraction& target, std::size_t top, bool scaleFree) {
+    return [&formula, &set, &target, top, scaleFree](std::vector<Candidate> candidates) {
         return OrderExactly(std::move(candidates), formula, set, target, top, scaleFree);
     };
 }
@@ -550,7 +550,7 @@ public:
     Searcher(const CompiledFormula& formula, const ValueSet& set, const SignedFraction& target,
              std::size_t top)
         : formula_(formula), set_(set), target_(TargetApprox(target)),
-          collector_(top, ExactOrderFor(formula, set, target, top)) {
+          collector_(top, ExactOrderFor(formula, set, target, top, ScaleFree(formula))) {
         ValuesInOhms(set, ohms_, ohmsError_);
         for (const int count : set.Counts)
             limitedStock_ = limitedStock_ || count != Unlimited;
@@ -1494,8 +1494,15 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     if (!searched)
         return {};
     const SignedFraction& target = *searched;
+    // The settings of the figures once for the batch's tolerance.
+    std::call_once(figuresOnce_, [&] { figures_ = std::make_unique<Figures>(formula, request.Tolerance); });
+    std::optional<FigureSettings> other;
+    const FigureSettings& settings = Compare(figures_->Tolerance(), request.Tolerance) == 0
+                                         ? static_cast<const FigureSettings&>(*figures_)
+                                         : other.emplace(formula, request.Tolerance);
     const Approx t = TargetApprox(target);
-    Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top));
+    Collector collector(request.Top,
+                        ExactOrderFor(formula, set, target, request.Top, settings.ScaleFree()));
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);
@@ -1568,12 +1575,6 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
             leftOpen = leftReady();
         }
     }
-    // The settings of the figures once for the batch's tolerance.
-    std::call_once(figuresOnce_, [&] { figures_ = std::make_unique<Figures>(formula, request.Tolerance); });
-    std::optional<FigureSettings> other;
-    const FigureSettings& settings = Compare(figures_->Tolerance(), request.Tolerance) == 0
-                                         ? static_cast<const FigureSettings&>(*figures_)
-                                         : other.emplace(formula, request.Tolerance);
     return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top, settings.ScaleFree()),
                      formula, settings, set, target);
 }

@@ -115,6 +115,18 @@ TEST(FormulaSearch, NothingWhenEveryAssignmentDividesByZeroOrTheSetIsEmpty) {
     EXPECT_TRUE(SearchFormula(Compiled("1 + Rf/Rg"), Request("11", 0), set).empty());
 }
 
+TEST(FormulaSearch, ShortTargetsFitWithoutTheirFractionAsTheyWouldWithIt) {
+    // Nines make the largest numerator for their digits; a short decimal is let through before
+    // its fraction is formed, and must be one whose fraction fits.
+    for (const std::size_t digits : {1U, 20U, 59U, 60U}) {
+        for (int exponent = -200; exponent <= 200; ++exponent) {
+            const ExactDecimal target{exponent % 2 != 0, std::string(digits, '9'), exponent};
+            EXPECT_EQ(TargetFits(target), TargetFraction(target).has_value())
+                << digits << " digits, exponent " << exponent;
+        }
+    }
+}
+
 TEST(FormulaSearch, BatchTablesOnceItPaysAndListsTheSame) {
     const ValueSet set = SeriesValues(Series::E24, {});
     const CompiledFormula formula = Compiled("1 + Rf/Rg");
