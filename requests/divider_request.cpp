@@ -1,5 +1,6 @@
 #include "divider_request.h"
 
+#include "double_bits.h"
 #include "json_text.h"
 #include "network_text.h"
 #include "quoted.h"
@@ -446,6 +447,11 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
                             ",\"results\":["});
     // Appended piece by piece into one string: a batch writes thousands of these lines.
     json.reserve(json.size() + 480 * results.size());
+    // The ratio's figures of the result before, and where their text stands in the line: exact
+    // ties (2k49 over 1k07, 24k9 over 10k7) stand side by side and share it.
+    Fraction ratioBefore;
+    std::size_t figuresAt = 0;
+    std::size_t figuresSize = 0;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
         const DividerFigures& f = result.Figures;
@@ -457,17 +463,35 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
         AppendLegJson(json, result.Top);
         json += ",\"bottom\":";
         AppendLegJson(json, result.Bottom);
-        json += ",\"ratio\":";
-        AppendJsonNumber(json, f.Ratio);
-        json += ",\"ratio_exact\":";
-        AppendJsonString(json, FractionText(ExactDividerRatio(result.Top, result.Bottom)));
-        json += ",\"error_percent\":";
-        AppendJsonNumber(json, f.ErrorPercent);
-        json += ",\"worst_case_ratio\":[";
-        AppendJsonNumber(json, f.WorstLow);
-        json += ',';
-        AppendJsonNumber(json, f.WorstHigh);
-        json += "],\"vout\":";
+        Fraction ratio = ExactDividerRatio(result.Top, result.Bottom);
+        const DividerFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
+        const bool asBefore = before && ratio.Numerator == ratioBefore.Numerator &&
+                              ratio.Denominator == ratioBefore.Denominator &&
+                              DoubleBits(f.Ratio) == DoubleBits(before->Ratio) &&
+                              DoubleBits(f.ErrorPercent) == DoubleBits(before->ErrorPercent) &&
+                              DoubleBits(f.WorstLow) == DoubleBits(before->WorstLow) &&
+                              DoubleBits(f.WorstHigh) == DoubleBits(before->WorstHigh);
+        if (asBefore) {
+            const std::size_t at = json.size();
+            json.append(json, figuresAt, figuresSize);
+            figuresAt = at;
+        } else {
+            figuresAt = json.size();
+            json += ",\"ratio\":";
+            AppendJsonNumber(json, f.Ratio);
+            json += ",\"ratio_exact\":";
+            AppendJsonString(json, FractionText(ratio));
+            json += ",\"error_percent\":";
+            AppendJsonNumber(json, f.ErrorPercent);
+            json += ",\"worst_case_ratio\":[";
+            AppendJsonNumber(json, f.WorstLow);
+            json += ',';
+            AppendJsonNumber(json, f.WorstHigh);
+            json += ']';
+            figuresSize = json.size() - figuresAt;
+            ratioBefore = std::move(ratio);
+        }
+        json += ",\"vout\":";
         AppendOptionalNumber(json, f.Vout);
         json += ",\"vout_band\":";
         if (f.Vout) {

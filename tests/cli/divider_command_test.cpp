@@ -172,6 +172,24 @@ TEST(DividerRun, json_of_a_ratio_alone_has_no_voltages) {
         "\"vout_band\":null,\"total\":1020,\"current\":null,\"power_top\":null,\"power_bottom\":null}]}\n");
 }
 
+TEST(DividerRun, json_ties_share_their_figures_and_the_next_has_its_own) {
+    // 2k2 over 1k and 22k over 10k are both 5/16; then 4k7 over 2k2 (22/69), 1k over 470 (47/147).
+    const RunResult result = Divider({"0.3", "--series", "E3", "--top", "4", "--total-max", "40k", "--json"});
+    EXPECT_EQ(result.ExitStatus, ExitResult);
+    const std::string tie = "\"ratio\":0.3125,\"ratio_exact\":\"5/16\",\"error_percent\":4.166666666666667,"
+                            "\"worst_case_ratio\":[0.16304347826086957,0.5147058823529411]";
+    const std::string third = "\"ratio\":0.3188405797101449,\"ratio_exact\":\"22/69\",\"error_percent\":"
+                              "6.280193236714976,\"worst_case_ratio\":[0.1670886075949367,0.5220338983050847]";
+    const std::string fourth = "\"ratio\":0.3197278911564626,\"ratio_exact\":\"47/147\",\"error_percent\":"
+                               "6.575963718820861,\"worst_case_ratio\":[0.16765755053507728,0.5230524642289348]";
+    std::size_t at = 0;
+    for (const std::string* figures : {&tie, &tie, &third, &fourth}) {
+        at = result.Out.find(*figures, at);
+        ASSERT_NE(at, std::string::npos) << result.Out;
+        at += figures->size();
+    }
+}
+
 TEST(DividerRun, the_current_bound_replaces_the_default_totals) {
     // 12 V at 100 µA at most: at least 120k in all.
     const RunResult result =
