@@ -16,8 +16,10 @@ std::string ShortestText(double value);
 inline constexpr std::size_t ShortestTextSize = 32;
 std::size_t WriteShortestText(double value, char* buffer);
 
-// The same text found in integer arithmetic alone, for standard libraries that lack a
-// floating-point std::to_chars. Slower than ShortestText; the tests hold the two equal.
+// The same text found in integer arithmetic alone (shortest_digits.h): for standard
+// libraries that lack a floating-point std::to_chars, and for figures of many digits, where
+// it is faster than std::to_chars. The tests hold it to std::to_chars.
 std::string ShortestTextByIntegers(double value);
+std::size_t WriteShortestTextByIntegers(double value, char* buffer);
 
 } // namespace ohmpair

@@ -1,6 +1,9 @@
-// The shortest text found in integer arithmetic stands in for std::to_chars where the standard
-// library has none (the WebAssembly build), so it must give the very same text: checked here against the
-// native ShortestText over many kinds of doubles.
+// The shortest text found in integer arithmetic writes every figure of the native build's
+// general path and the whole of the WebAssembly build's, so it must give the very text
+// std::to_chars gives: checked here over many kinds of doubles, with its table of powers of
+// ten worked out again entry by entry.
+#include "exact_number.h"
+#include "shortest_digits.h"
 #include "shortest_text.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +14,52 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ohmpair {
 namespace {
 
-// Stops at the first few differences, so a fault prints a readable list.
+std::string ToCharsText(double value) {
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Stops at the first few differences, so a fault prints a readable list. ShortestText takes
+// paths of its own for whole numbers and millionths, and the integer one for the rest.
 void ExpectSameTexts(const std::vector<double>& values) {
     int differences = 0;
     for (const double value : values) {
-        const std::string expected = ShortestText(value);
-        const std::string actual = ShortestTextByIntegers(value);
-        if (actual != expected) {
+        const std::string expected = ToCharsText(value);
+        const std::string integers = ShortestTextByIntegers(value);
+        const std::string shortest = ShortestText(value);
+        if (integers != expected || shortest != expected) {
             ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
-                          << ", integers " << actual;
+                          << ", integers " << integers << ", ShortestText " << shortest;
             if (++differences == 10) {
                 return;
             }
         }
+    }
+}
+
+// floor(10^j 2^(127 - floor(log2 10^j))) + 1, in big numbers.
+TEST(ShortestDigits, every_scaled_power_of_ten_is_the_rounded_up_power) {
+    for (int j = LeastScaledPower; j <= GreatestScaledPower; ++j) {
+        BigUnsigned scaled;
+        if (j >= 0) {
+            const BigUnsigned power = BigUnsigned::PowerOfTen(static_cast<unsigned>(j));
+            const auto bits = static_cast<unsigned>(power.BitLength() - 1);
+            scaled = bits <= 127 ? power << (127 - bits) : power >> (bits - 127);
+        } else {
+            const BigUnsigned power = BigUnsigned::PowerOfTen(static_cast<unsigned>(-j));
+            BigUnsigned remainder;
+            DivideWithRemainder(BigUnsigned(1) << static_cast<unsigned>(127 + power.BitLength()), power, scaled,
+                                remainder);
+        }
+        scaled = scaled + BigUnsigned(1);
+        const ScaledPower entry = ScaledPowerOfTen(j);
+        EXPECT_EQ(ToWide(scaled), static_cast<WideUnsigned>(entry.High) << 64 | entry.Low) << "10^" << j;
     }
 }
 
@@ -80,7 +111,7 @@ TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_chosen_values) {
                                         1e-7};
     ExpectSameTexts(chosen);
     EXPECT_EQ(ShortestTextByIntegers(std::numeric_limits<double>::quiet_NaN()),
-              ShortestText(std::numeric_limits<double>::quiet_NaN()));
+              ToCharsText(std::numeric_limits<double>::quiet_NaN()));
 }
 
 TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_random_bit_patterns) {
@@ -91,6 +122,11 @@ TEST(ShortestTextByIntegers, writes_what_to_chars_writes_for_random_bit_patterns
         if (std::isfinite(value)) {
             values.push_back(value);
         }
+    }
+    // Subnormals, and whole numbers beyond 2^53 that to_chars writes in full (fixed up to 10^22).
+    for (int i = 0; i < 10'000; ++i) {
+        values.push_back(std::bit_cast<double>(random() >> 12));
+        values.push_back(static_cast<double>(random()) * std::ldexp(1.0, static_cast<int>(random() % 12)));
     }
     ExpectSameTexts(values);
 }
@@ -157,25 +193,12 @@ TEST(ShortestText, writes_whole_numbers_as_to_chars_does) {
         values.push_back(-magnitude);
         AddWithNeighbours(values, magnitude);
     }
-    int differences = 0;
-    for (const double value : values) {
-        char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        const std::string expected(buffer, end);
-        const std::string actual = ShortestText(value);
-        if (actual != expected) {
-            ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
-                          << ", ShortestText " << actual;
-            if (++differences == 10) {
-                return;
-            }
-        }
-    }
+    ExpectSameTexts(values);
 }
 
 // ShortestText writes whole numbers of millionths below 10^9 (4.99, 0.01, 12.3456) by a path
 // of its own too; it must write what to_chars writes, fixed or in exponent form (0.0001 but
-// 1e-05, 1.5e-05), and leave every other value to to_chars.
+// 1e-05, 1.5e-05), and leave every other value to the general path.
 TEST(ShortestText, writes_millionths_as_to_chars_does) {
     std::vector<double> values = {
         0.5,   0.01,    0.001, 0.0001, 0.00015,          0.00001,          1e-5,      1.5e-5, 1e-6, 4.99,
@@ -194,20 +217,7 @@ TEST(ShortestText, writes_millionths_as_to_chars_does) {
         values.push_back(-magnitude);
         AddWithNeighbours(values, magnitude);
     }
-    int differences = 0;
-    for (const double value : values) {
-        char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        const std::string expected(buffer, end);
-        const std::string actual = ShortestText(value);
-        if (actual != expected) {
-            ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(value) << ": to_chars " << expected
-                          << ", ShortestText " << actual;
-            if (++differences == 10) {
-                return;
-            }
-        }
-    }
+    ExpectSameTexts(values);
 }
 
 } // namespace
