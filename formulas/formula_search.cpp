@@ -493,6 +493,7 @@ void RowValues(const FormulaStep& step, const std::vector<bool>& inner, const st
                const std::vector<double>& ohmsError, std::size_t from, std::size_t to,
                std::vector<Approx>& out) {
     const auto rowOf = [&](const auto& op) { RowOf(step, inner, slots, row, op, from, to, out); };
+    const auto negated = [](const Approx& a, const Approx& b) { return Apply(FormulaOp::Negate, a, b); };
     switch (step.Op) {
     case FormulaOp::Constant:
         break; // not reached: a constant does not depend on the last variable
@@ -501,9 +502,7 @@ void RowValues(const FormulaStep& step, const std::vector<bool>& inner, const st
             out[i] = {ohms[i], ohmsError[i]};
         break;
     case FormulaOp::Negate:
-        RowOf(row[step.Left], Approx{}, [](const Approx& a, const Approx& b) {
-            return Apply(FormulaOp::Negate, a, b);
-        }, from, to, out);
+        RowOf(row[step.Left], Approx{}, negated, from, to, out);
         break;
     case FormulaOp::Add:
         rowOf([](const Approx& a, const Approx& b) { return Apply(FormulaOp::Add, a, b); });
@@ -1385,7 +1384,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         }
         (inner[s] ? innerSteps : outerSteps).push_back(s);
     }
-    std::vector<Approx> slots(formula.Steps.size());        // the steps of the row's other variables
+    std::vector<Approx> slots(formula.Steps.size());            // the steps of the row's other variables
     std::vector<std::vector<Approx>> row(formula.Steps.size()); // the others, along the row
     for (const std::uint32_t s : innerSteps)
         row[s].resize(n);
@@ -1501,8 +1500,7 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
                                          ? static_cast<const FigureSettings&>(*figures_)
                                          : other.emplace(formula, request.Tolerance);
     const Approx t = TargetApprox(target);
-    Collector collector(request.Top,
-                        ExactOrderFor(formula, set, target, request.Top, settings.ScaleFree()));
+    Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top, settings.ScaleFree()));
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);

@@ -651,8 +651,9 @@ ShortestDecimal ShortestDigitsOf(double positive) {
     // and 4c + 2, or 4c - 1 below a power of two whose lower neighbour lies half as far.
     const std::uint64_t c = biased != 0 ? fraction | std::uint64_t{1} << 52 : fraction;
     const int q = biased != 0 ? biased - 1075 : -1074;
+    // Zero has no shortest digits but its own.
     if (c == 0)
-        return {}; // zero has no shortest digits but its own
+        return {};
     const bool boundsReadBack = c % 2 == 0; // a tie reads back to the even significand
     const bool narrowBelow = fraction == 0 && biased > 1;
     // k = floor(log10 of the gap's size), and the value, its bounds, in units of 10^k / 4,
@@ -661,7 +662,8 @@ ShortestDecimal ShortestDigitsOf(double positive) {
     const int h = q + FloorLog2OfPowerOfTen(-k) + 1;
     const ScaledPower& g = Powers[-k - LeastScaledPower];
     const std::uint64_t at = RoundedToOdd(g, (4 * c) << h);
-    const std::uint64_t lowest = RoundedToOdd(g, (4 * c - (narrowBelow ? 1 : 2)) << h) + (boundsReadBack ? 0 : 1);
+    const std::uint64_t lowest =
+        RoundedToOdd(g, (4 * c - (narrowBelow ? 1 : 2)) << h) + (boundsReadBack ? 0 : 1);
     const std::uint64_t highest = RoundedToOdd(g, (4 * c + 2) << h) - (boundsReadBack ? 0 : 1);
     ShortestDecimal decimal;
     const std::uint64_t s = at / 4; // the value's digits at 10^k, cut down

@@ -29,9 +29,8 @@ namespace {
 char* WriteWhole(double magnitude, char* out) {
     const std::uint64_t bits = DoubleBits(magnitude);
     const int shift = static_cast<int>(bits >> 52 & 0x7FF) - 1075;
-    WideUnsigned whole = static_cast<WideUnsigned>((bits & ((std::uint64_t{1} << 52) - 1)) |
-                                                   std::uint64_t{1} << 52)
-                         << shift;
+    WideUnsigned whole =
+        static_cast<WideUnsigned>((bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52) << shift;
     constexpr std::uint64_t Nineteen = 10'000'000'000'000'000'000U;
     const auto high = static_cast<std::uint64_t>(whole / Nineteen);
     const auto low = static_cast<std::uint64_t>(whole % Nineteen);
@@ -74,9 +73,10 @@ int DigitCount(std::uint64_t value) {
 
 // Writes value's count digits from first on, two at a time, eight at a time in 32 bits.
 void WriteDigits(std::uint64_t value, char* first, int count) {
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char* at = first + count;
     const auto pair = [&at](std::uint32_t twoDigits) {
         at -= 2;

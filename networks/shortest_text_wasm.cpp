@@ -6,6 +6,8 @@ namespace ohmpair {
 
 std::string ShortestText(double value) { return ShortestTextByIntegers(value); }
 
-std::size_t WriteShortestText(double value, char* buffer) { return WriteShortestTextByIntegers(value, buffer); }
+std::size_t WriteShortestText(double value, char* buffer) {
+    return WriteShortestTextByIntegers(value, buffer);
+}
 
 } // namespace ohmpair

@@ -178,10 +178,12 @@ TEST(DividerRun, json_ties_share_their_figures_and_the_next_has_its_own) {
     EXPECT_EQ(result.ExitStatus, ExitResult);
     const std::string tie = "\"ratio\":0.3125,\"ratio_exact\":\"5/16\",\"error_percent\":4.166666666666667,"
                             "\"worst_case_ratio\":[0.16304347826086957,0.5147058823529411]";
-    const std::string third = "\"ratio\":0.3188405797101449,\"ratio_exact\":\"22/69\",\"error_percent\":"
-                              "6.280193236714976,\"worst_case_ratio\":[0.1670886075949367,0.5220338983050847]";
-    const std::string fourth = "\"ratio\":0.3197278911564626,\"ratio_exact\":\"47/147\",\"error_percent\":"
-                               "6.575963718820861,\"worst_case_ratio\":[0.16765755053507728,0.5230524642289348]";
+    const std::string third =
+        "\"ratio\":0.3188405797101449,\"ratio_exact\":\"22/69\",\"error_percent\":"
+        "6.280193236714976,\"worst_case_ratio\":[0.1670886075949367,0.5220338983050847]";
+    const std::string fourth =
+        "\"ratio\":0.3197278911564626,\"ratio_exact\":\"47/147\",\"error_percent\":"
+        "6.575963718820861,\"worst_case_ratio\":[0.16765755053507728,0.5230524642289348]";
     std::size_t at = 0;
     for (const std::string* figures : {&tie, &tie, &third, &fourth}) {
         at = result.Out.find(*figures, at);

@@ -90,7 +90,8 @@ const RunRow Runs[] = {
      "{\"formula\":\"R1 - R2\",\"variables\":[\"R1\",\"R2\"],\"lets\":{},\"target\":\"5.3\","
      "\"target_exact\":\"53/10\",\"series\":\"E6\",\"tolerance\":0.2,\"results\":[{\"rank\":1,\"values\":"
      "{\"R1\":6.8,\"R2\":1.5},\"resistors\":[6.8,1.5],\"value\":5.3,\"value_exact\":\"53/10\",\"error\":0,"
-     "\"error_exact\":\"0\",\"error_percent\":0,\"worst_case\":[3.64,6.96]},{\"rank\":2,\"values\":{\"R1\":10,"
+     "\"error_exact\":\"0\",\"error_percent\":0,\"worst_case\":[3.64,6.96]},{\"rank\":2,\"values\":{\"R1\":"
+     "10,"
      "\"R2\":4.7},\"resistors\":[10,4.7],\"value\":5.3,\"value_exact\":\"53/10\",\"error\":0,\"error_exact\":"
      "\"0\",\"error_percent\":0,\"worst_case\":[2.36,8.24]}]}\n",
      ""},

@@ -54,8 +54,8 @@ TEST(ShortestDigits, every_scaled_power_of_ten_is_the_rounded_up_power) {
         } else {
             const BigUnsigned power = BigUnsigned::PowerOfTen(static_cast<unsigned>(-j));
             BigUnsigned remainder;
-            DivideWithRemainder(BigUnsigned(1) << static_cast<unsigned>(127 + power.BitLength()), power, scaled,
-                                remainder);
+            DivideWithRemainder(BigUnsigned(1) << static_cast<unsigned>(127 + power.BitLength()), power,
+                                scaled, remainder);
         }
         scaled = scaled + BigUnsigned(1);
         const ScaledPower entry = ScaledPowerOfTen(j);
