@@ -1,6 +1,7 @@
 // How fast the best-network search is, against the brute force of the same networks in the
 // same run (the ratio is the figure that matters), and how many targets per second
-// ohmpair-cli best --batch and divider --batch answer.
+// ohmpair-cli best --batch, divider --batch and solve --batch answer, and how fast their
+// figures of many digits are written.
 //
 //   ./build/bench/networks_bench
 //
@@ -13,9 +14,11 @@
 #include "brute_force.h"
 #include "network_search.h"
 #include "run.h"
+#include "shortest_text.h"
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -231,6 +234,38 @@ void BatchThroughput(benchmark::State& state, std::vector<std::string_view> argu
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
+// Figures of many digits, as a search's quotients and percentages have them: the shortest
+// text in integer arithmetic against std::to_chars, on the same values.
+std::vector<double> ManyDigitFigures() {
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<int> whole(1, 10'000'000);
+    std::vector<double> values;
+    for (int i = 0; i < 4096; ++i)
+        values.push_back(static_cast<double>(whole(random)) / 997.0);
+    return values;
+}
+
+void ShortestTextOfFigures(benchmark::State& state) {
+    const std::vector<double> values = ManyDigitFigures();
+    char buffer[ShortestTextSize];
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WriteShortestText(values[next++ % values.size()], buffer));
+        benchmark::ClobberMemory();
+    }
+}
+
+void ToCharsOfFigures(benchmark::State& state) {
+    const std::vector<double> values = ManyDigitFigures();
+    char buffer[ShortestTextSize];
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            std::to_chars(buffer, buffer + sizeof buffer, values[next++ % values.size()]));
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 } // namespace ohmpair
 
@@ -286,6 +321,8 @@ int main(int argc, char** argv) {
         std::vector<std::string_view>{"solve", "1 + Rf/Rg", "--batch", "--series", "E96"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("ShortestText/figures_of_many_digits", ohmpair::ShortestTextOfFigures);
+    benchmark::RegisterBenchmark("ToChars/figures_of_many_digits", ohmpair::ToCharsOfFigures);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -190,8 +190,10 @@ CASES = [
 TRANSFERRED_BYTES = 200_000
 # On disk, uncompressed: the networks and dividers took 195 KB; the formula search (its parser,
 # compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as CSV) add
-# some 95 KB to the module and 12 KB to the page's own files. Growth beyond that is noticed here.
-PAGE_BYTES = 320_000
+# some 95 KB to the module and 12 KB to the page's own files; the shortest text of a figure in
+# integer arithmetic (a microsecond faster a figure than by big numbers) adds its table of
+# powers of ten, 10 KB. Growth beyond that is noticed here.
+PAGE_BYTES = 330_000
 
 # The examples of ohmpair-cli solve --help, as the page's presets fill them in.
 FORMULA_PRESETS = [
