@@ -1,7 +1,7 @@
 // How fast the best-network search is, against the brute force of the same networks in the
 // same run (the ratio is the figure that matters), and how many targets per second
-// ohmpair-cli best --batch, divider --batch and solve --batch answer, and how fast their
-// figures of many digits are written.
+// ohmpair-cli best --batch, divider --batch and solve --batch answer, and how fast the page
+// writes figures of many digits.
 //
 //   ./build/bench/networks_bench
 //
@@ -235,7 +235,8 @@ void BatchThroughput(benchmark::State& state, std::vector<std::string_view> argu
 }
 
 // Figures of many digits, as a search's quotients and percentages have them: the shortest
-// text in integer arithmetic against std::to_chars, on the same values.
+// text in integer arithmetic (which the page writes every figure with) against std::to_chars,
+// on the same values.
 std::vector<double> ManyDigitFigures() {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<int> whole(1, 10'000'000);
@@ -245,12 +246,12 @@ std::vector<double> ManyDigitFigures() {
     return values;
 }
 
-void ShortestTextOfFigures(benchmark::State& state) {
+void ShortestTextByIntegersOfFigures(benchmark::State& state) {
     const std::vector<double> values = ManyDigitFigures();
     char buffer[ShortestTextSize];
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WriteShortestText(values[next++ % values.size()], buffer));
+        benchmark::DoNotOptimize(WriteShortestTextByIntegers(values[next++ % values.size()], buffer));
         benchmark::ClobberMemory();
     }
 }
@@ -321,7 +322,8 @@ int main(int argc, char** argv) {
         std::vector<std::string_view>{"solve", "1 + Rf/Rg", "--batch", "--series", "E96"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("ShortestText/figures_of_many_digits", ohmpair::ShortestTextOfFigures);
+    benchmark::RegisterBenchmark("ShortestTextByIntegers/figures_of_many_digits",
+                                 ohmpair::ShortestTextByIntegersOfFigures);
     benchmark::RegisterBenchmark("ToChars/figures_of_many_digits", ohmpair::ToCharsOfFigures);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,8 +2,9 @@
 // it, and of those the ones nearest to it (the even last digit on a tie), found in 64- and
 // 128-bit integer arithmetic alone (the Schubfach way: the value and the bounds halfway to
 // its neighbours, each times a power of ten rounded to 128 bits, leave at most two candidates
-// of each length to choose from). About twice as fast as std::to_chars, and exact where
-// Emscripten's standard library has no floating-point std::to_chars at all.
+// of each length to choose from). Some 20 ns a double: with them, the shortest text in
+// integer arithmetic comes as fast as std::to_chars where a standard library (Emscripten's)
+// has no floating-point std::to_chars to give it.
 #pragma once
 
 #include <cstdint>

@@ -49,7 +49,7 @@ std::size_t WriteWholeNumber(double value, char* buffer) {
 // decimals of 10^-6 are so much further apart than the doubles there that no other decimal of
 // six places does; m without its trailing zeros is therefore the shortest form, and the one
 // to_chars writes. Laid out fixed, as to_chars does wherever that is not longer than the
-// exponent form; nothing (0) where it is, for the general path to write.
+// exponent form; nothing (0) where it is, for to_chars to write.
 std::size_t WriteMillionths(double value, char* buffer) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-6 && magnitude < 1e9))
@@ -95,7 +95,9 @@ std::size_t WriteShortestText(double value, char* buffer) {
         return WriteWholeNumber(value, buffer);
     if (const std::size_t length = WriteMillionths(value, buffer); length > 0)
         return length;
-    return WriteShortestTextByIntegers(value, buffer);
+    // 24 characters hold the longest shortest form ("-2.2250738585072014e-308").
+    const auto result = std::to_chars(buffer, buffer + ShortestTextSize, value);
+    return static_cast<std::size_t>(result.ptr - buffer);
 }
 
 std::string ShortestText(double value) {

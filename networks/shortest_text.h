@@ -16,9 +16,9 @@ std::string ShortestText(double value);
 inline constexpr std::size_t ShortestTextSize = 32;
 std::size_t WriteShortestText(double value, char* buffer);
 
-// The same text found in integer arithmetic alone (shortest_digits.h): for standard
-// libraries that lack a floating-point std::to_chars, and for figures of many digits, where
-// it is faster than std::to_chars. The tests hold it to std::to_chars.
+// The same text found in integer arithmetic alone (shortest_digits.h), for standard
+// libraries that lack a floating-point std::to_chars; about as fast. The tests hold the two
+// equal.
 std::string ShortestTextByIntegers(double value);
 std::size_t WriteShortestTextByIntegers(double value, char* buffer);
 

@@ -1,7 +1,6 @@
 // The shortest round-trip text in integer arithmetic, for standard libraries without a
 // floating-point std::to_chars (the WebAssembly build, whose printf and strtod compute in an
-// emulated long double and take microseconds a number), and for figures of many digits
-// everywhere (twice as fast as std::to_chars).
+// emulated long double and take microseconds a number).
 //
 // The digits are the shortest that read back (shortest_digits.h). The layout follows
 // std::to_chars without a format: fixed or scientific, whichever is shorter, fixed on a tie,
@@ -115,41 +114,42 @@ std::size_t WriteShortestTextByIntegers(double value, char* buffer) {
     if (magnitude == 0)
         return written("0");
     const ShortestDecimal decimal = ShortestDigitsOf(magnitude);
-    // The digits written once, one place on, where the scientific form has them after its
-    // first digit and point; each form then moves at most a few of them.
     const int count = DigitCount(decimal.Digits);
-    char* const end = out + 1 + count;
-    WriteDigits(decimal.Digits, out + 1, count);
     const int exponent = decimal.Exponent + count - 1; // of the first digit
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int scientific = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
-    // Fixed: a whole number, digits around a point, or a point, zeros and digits.
+    // Fixed: a whole number, digits around a point, or a point, zeros and digits. The digits
+    // are written once, where the form has them, and at most the few before a point move.
     const int fixed =
         decimal.Exponent >= 0 ? count + decimal.Exponent : (exponent >= 0 ? count + 1 : 1 - exponent + count);
     if (fixed <= scientific) {
         if (decimal.Exponent >= 0 && magnitude >= 9007199254740992.0) {
             out = WriteWhole(magnitude, out);
         } else if (decimal.Exponent >= 0) {
-            std::memmove(out, out + 1, static_cast<std::size_t>(count));
+            WriteDigits(decimal.Digits, out, count);
             out = std::fill_n(out + count, decimal.Exponent, '0');
         } else if (exponent >= 0) {
-            std::memmove(out, out + 1, static_cast<std::size_t>(exponent + 1));
+            WriteDigits(decimal.Digits, out + 1, count);
+            for (int i = 0; i <= exponent; ++i)
+                out[i] = out[i + 1];
             out[exponent + 1] = '.';
-            out = end;
+            out += count + 1;
         } else {
             const int zeros = -exponent - 1;
-            std::memmove(out + 2 + zeros, out + 1, static_cast<std::size_t>(count));
             out[0] = '0';
             out[1] = '.';
             std::fill_n(out + 2, zeros, '0');
+            WriteDigits(decimal.Digits, out + 2 + zeros, count);
             out += 2 + zeros + count;
         }
         return static_cast<std::size_t>(out - buffer);
     }
+    // Scientific: the digits one place on, the first moved before the point.
+    WriteDigits(decimal.Digits, out + 1, count);
     out[0] = out[1];
     if (count > 1) {
         out[1] = '.';
-        out = end;
+        out += count + 1;
     } else {
         out += 1;
     }

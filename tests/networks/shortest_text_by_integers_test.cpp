@@ -1,7 +1,8 @@
-// The shortest text found in integer arithmetic writes every figure of the native build's
-// general path and the whole of the WebAssembly build's, so it must give the very text
-// std::to_chars gives: checked here over many kinds of doubles, with its table of powers of
-// ten worked out again entry by entry.
+// The shortest text found in integer arithmetic stands in for std::to_chars where the standard
+// library has none (the WebAssembly build), so it must give the very same text: checked here
+// against std::to_chars over many kinds of doubles, with its table of powers of ten worked out
+// again entry by entry. ShortestText, with paths of its own for whole numbers and millionths,
+// is held to std::to_chars too.
 #include "exact_number.h"
 #include "shortest_digits.h"
 #include "shortest_text.h"
@@ -25,8 +26,7 @@ std::string ToCharsText(double value) {
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-// Stops at the first few differences, so a fault prints a readable list. ShortestText takes
-// paths of its own for whole numbers and millionths, and the integer one for the rest.
+// Stops at the first few differences, so a fault prints a readable list.
 void ExpectSameTexts(const std::vector<double>& values) {
     int differences = 0;
     for (const double value : values) {
@@ -198,7 +198,7 @@ TEST(ShortestText, writes_whole_numbers_as_to_chars_does) {
 
 // ShortestText writes whole numbers of millionths below 10^9 (4.99, 0.01, 12.3456) by a path
 // of its own too; it must write what to_chars writes, fixed or in exponent form (0.0001 but
-// 1e-05, 1.5e-05), and leave every other value to the general path.
+// 1e-05, 1.5e-05), and leave every other value to to_chars.
 TEST(ShortestText, writes_millionths_as_to_chars_does) {
     std::vector<double> values = {
         0.5,   0.01,    0.001, 0.0001, 0.00015,          0.00001,          1e-5,      1.5e-5, 1e-6, 4.99,
