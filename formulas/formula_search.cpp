@@ -215,8 +215,8 @@ int CompareKeys(const ExactKey& x, const ExactKey& y) {
     return CompareFractions(a.Numerator, a.Denominator, b.Numerator, b.Denominator);
 }
 
-// Whether every value of one assignment is the other's times the same factor: a scale-free
-// formula (ScaleFree) has the same value at both.
+// Whether every value of one assignment is the other's times the same factor (values are
+// positive): a scale-free formula (ScaleFree) has the same value at both.
 bool Scaled(std::span<const MicroOhms> values, std::span<const MicroOhms> other) {
     for (std::size_t v = 1; v < values.size(); ++v)
         if (static_cast<WideUnsigned>(values[v]) * static_cast<std::uint64_t>(other[0]) !=

@@ -447,11 +447,9 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
                             ",\"results\":["});
     // Appended piece by piece into one string: a batch writes thousands of these lines.
     json.reserve(json.size() + 480 * results.size());
-    // The ratio's figures of the result before, and where their text stands in the line: exact
-    // ties (2k49 over 1k07, 24k9 over 10k7) stand side by side and share it.
+    // Exact ties (2k49 over 1k07, 24k9 over 10k7) share the ratio's figures.
     Fraction ratioBefore;
-    std::size_t figuresAt = 0;
-    std::size_t figuresSize = 0;
+    RepeatedPiece figures;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const DividerResult& result = results[r];
         const DividerFigures& f = result.Figures;
@@ -471,12 +469,7 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
                               DoubleBits(f.ErrorPercent) == DoubleBits(before->ErrorPercent) &&
                               DoubleBits(f.WorstLow) == DoubleBits(before->WorstLow) &&
                               DoubleBits(f.WorstHigh) == DoubleBits(before->WorstHigh);
-        if (asBefore) {
-            const std::size_t at = json.size();
-            json.append(json, figuresAt, figuresSize);
-            figuresAt = at;
-        } else {
-            figuresAt = json.size();
+        figures.Append(json, asBefore, [&] {
             json += ",\"ratio\":";
             AppendJsonNumber(json, f.Ratio);
             json += ",\"ratio_exact\":";
@@ -488,9 +481,8 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
             json += ',';
             AppendJsonNumber(json, f.WorstHigh);
             json += ']';
-            figuresSize = json.size() - figuresAt;
-            ratioBefore = std::move(ratio);
-        }
+        });
+        ratioBefore = std::move(ratio);
         json += ",\"vout\":";
         AppendOptionalNumber(json, f.Vout);
         json += ",\"vout_band\":";

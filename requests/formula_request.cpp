@@ -289,12 +289,10 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
     json += settings_;
     std::array<std::string_view, MaxFormulaVariables> ohms;
     std::array<std::string, MaxFormulaVariables> spares;
-    // Where the figures of the value and its error, and the band, stand in the line for the
-    // result before: exact ties (1k/2k and 10k/20k) stand side by side and share them.
-    std::size_t figuresAt = 0;
-    std::size_t figuresSize = 0;
-    std::size_t bandAt = 0;
-    std::size_t bandSize = 0;
+    // Exact ties (1k/2k and 10k/20k) share the figures of the value and its error, and mostly
+    // the band.
+    RepeatedPiece figures;
+    RepeatedPiece band;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const FormulaResult& result = results[r];
         if (r > 0)
@@ -323,12 +321,7 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
         const bool asBefore = before && result.Value.Negative == before->Value.Negative &&
                               result.Value.Numerator == before->Value.Numerator &&
                               result.Value.Denominator == before->Value.Denominator;
-        if (asBefore) {
-            const std::size_t at = json.size();
-            json.append(json, figuresAt, figuresSize);
-            figuresAt = at;
-        } else {
-            figuresAt = json.size();
+        figures.Append(json, asBefore, [&] {
             json += "\"value\":";
             AppendJsonNumber(json, result.ValueApprox);
             json += ",\"value_exact\":";
@@ -341,23 +334,16 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
                 json += ",\"error_percent\":";
                 AppendJsonNumber(json, *result.ErrorPercent);
             }
-            figuresSize = json.size() - figuresAt;
-        }
+        });
         const bool bandAsBefore = before && DoubleBits(result.WorstLow) == DoubleBits(before->WorstLow) &&
                                   DoubleBits(result.WorstHigh) == DoubleBits(before->WorstHigh);
-        if (bandAsBefore) {
-            const std::size_t at = json.size();
-            json.append(json, bandAt, bandSize);
-            bandAt = at;
-        } else {
-            bandAt = json.size();
+        band.Append(json, bandAsBefore, [&] {
             json += ",\"worst_case\":[";
             AppendJsonNumber(json, result.WorstLow);
             json += ',';
             AppendJsonNumber(json, result.WorstHigh);
             json += "]}";
-            bandSize = json.size() - bandAt;
-        }
+        });
     }
     json += "]}\n";
     return json;
