@@ -1,5 +1,6 @@
 #include "network_request.h"
 
+#include "double_bits.h"
 #include "json_text.h"
 #include "network_text.h"
 #include "quoted.h"
@@ -222,6 +223,9 @@ std::string BestJson(std::string_view targetText, const ExactDecimal& target, co
     json += ",\"tolerance\":";
     AppendJsonNumber(json, NearestDouble(setup.Search.Tolerance));
     json += ",\"results\":[";
+    // Exact ties (1 + 4k32 and 301 + 4k02) share the figures of the value.
+    std::string valueBefore;
+    RepeatedPiece figures;
     for (std::size_t r = 0; r < results.size(); ++r) {
         const Network& net = results[r].Net;
         const NetworkFigures& f = results[r].Figures;
@@ -239,17 +243,28 @@ std::string BestJson(std::string_view targetText, const ExactDecimal& target, co
         }
         json += "],\"network\":";
         AppendJsonString(json, NetworkText(net));
-        json += ",\"value\":";
-        AppendJsonNumber(json, f.Value);
-        json += ",\"value_exact\":";
-        AppendJsonString(json, ExactValueText(net));
-        json += ",\"error_percent\":";
-        AppendJsonNumber(json, f.ErrorPercent);
-        json += ",\"worst_case\":[";
-        AppendJsonNumber(json, f.WorstLow);
-        json += ',';
-        AppendJsonNumber(json, f.WorstHigh);
-        json += "],\"spread_percent\":";
+        std::string value = ExactValueText(net);
+        const NetworkFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
+        const bool asBefore = before && value == valueBefore &&
+                              DoubleBits(f.Value) == DoubleBits(before->Value) &&
+                              DoubleBits(f.ErrorPercent) == DoubleBits(before->ErrorPercent) &&
+                              DoubleBits(f.WorstLow) == DoubleBits(before->WorstLow) &&
+                              DoubleBits(f.WorstHigh) == DoubleBits(before->WorstHigh);
+        figures.Append(json, asBefore, [&] {
+            json += ",\"value\":";
+            AppendJsonNumber(json, f.Value);
+            json += ",\"value_exact\":";
+            AppendJsonString(json, value);
+            json += ",\"error_percent\":";
+            AppendJsonNumber(json, f.ErrorPercent);
+            json += ",\"worst_case\":[";
+            AppendJsonNumber(json, f.WorstLow);
+            json += ',';
+            AppendJsonNumber(json, f.WorstHigh);
+            json += ']';
+        });
+        valueBefore = std::move(value);
+        json += ",\"spread_percent\":";
         AppendJsonNumber(json, f.SpreadPercent);
         json += '}';
     }

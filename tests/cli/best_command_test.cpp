@@ -293,6 +293,25 @@ TEST(BestRun, the_table_lists_rank_network_and_figures) {
                           "   2  22 + 4k3     4322  +0.02314  4105.9 .. 4538.1      4.97\n");
 }
 
+TEST(BestRun, json_ties_share_their_figures_and_the_next_has_its_own) {
+    // 1 + 4k32 and 301 + 4k02 are both 4321 exactly; 1R02 + 4k32 is 4321.02, 0.02 over.
+    ScriptedLines input({});
+    RecordedWrites output;
+    const RunResult result =
+        RunWith({"4321", "--series", "E96", "--parts", "2", "--top", "3", "--json"}, input, output);
+    EXPECT_EQ(result.ExitStatus, ExitResult);
+    const std::string tie = "\"value\":4321,\"value_exact\":\"4321\",\"error_percent\":0,"
+                            "\"worst_case\":[4277.79,4364.21]";
+    const std::string third = "\"value\":4321.02,\"value_exact\":\"216051/50\",\"error_percent\":"
+                              "0.0004628558204119417,\"worst_case\":[4277.8098,4364.2302]";
+    std::size_t at = 0;
+    for (const std::string* figures : {&tie, &tie, &third}) {
+        at = result.Out.find(*figures, at);
+        ASSERT_NE(at, std::string::npos) << result.Out;
+        at += figures->size();
+    }
+}
+
 TEST(BestRun, help_lists_the_options) {
     ScriptedLines input({});
     RecordedWrites output;
