@@ -12,12 +12,10 @@
 #include "shortest_digits.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace ohmpair {
@@ -43,59 +41,6 @@ char* WriteWhole(double magnitude, char* out) {
     return std::copy(digits, end, out);
 }
 
-// How many decimal digits value has (1 for 0): log10 2 is about 1233 / 4096, so the bit
-// count gives the digit count or one less.
-int DigitCount(std::uint64_t value) {
-    static constexpr std::uint64_t Powers[] = {1,
-                                               10,
-                                               100,
-                                               1'000,
-                                               10'000,
-                                               100'000,
-                                               1'000'000,
-                                               10'000'000,
-                                               100'000'000,
-                                               1'000'000'000,
-                                               10'000'000'000,
-                                               100'000'000'000,
-                                               1'000'000'000'000,
-                                               10'000'000'000'000,
-                                               100'000'000'000'000,
-                                               1'000'000'000'000'000,
-                                               10'000'000'000'000'000,
-                                               100'000'000'000'000'000,
-                                               1'000'000'000'000'000'000,
-                                               10'000'000'000'000'000'000U};
-    const auto guess = static_cast<int>(std::bit_width(value | 1U) * 1233 >> 12);
-    return guess + (value >= Powers[static_cast<std::size_t>(guess)] ? 1 : 0);
-}
-
-// Writes value's count digits from first on, two at a time, eight at a time in 32 bits.
-void WriteDigits(std::uint64_t value, char* first, int count) {
-    static constexpr char Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* at = first + count;
-    const auto pair = [&at](std::uint32_t twoDigits) {
-        at -= 2;
-        std::memcpy(at, Pairs + 2 * twoDigits, 2);
-    };
-    while (value >= 100'000'000) {
-        auto eight = static_cast<std::uint32_t>(value % 100'000'000);
-        value /= 100'000'000;
-        for (int i = 0; i < 4; ++i, eight /= 100)
-            pair(eight % 100);
-    }
-    auto rest = static_cast<std::uint32_t>(value);
-    for (; rest >= 100; rest /= 100)
-        pair(rest % 100);
-    if (rest >= 10)
-        pair(rest);
-    else
-        *--at = static_cast<char>('0' + rest);
-}
-
 } // namespace
 
 std::size_t WriteShortestTextByIntegers(double value, char* buffer) {
@@ -114,44 +59,37 @@ std::size_t WriteShortestTextByIntegers(double value, char* buffer) {
     if (magnitude == 0)
         return written("0");
     const ShortestDecimal decimal = ShortestDigitsOf(magnitude);
-    const int count = DigitCount(decimal.Digits);
+    char digits[20];
+    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, decimal.Digits).ptr;
+    const auto count = static_cast<int>(digitsEnd - digits);
     const int exponent = decimal.Exponent + count - 1; // of the first digit
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int scientific = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
-    // Fixed: a whole number, digits around a point, or a point, zeros and digits. The digits
-    // are written once, where the form has them, and at most the few before a point move.
+    // Fixed: a whole number, digits around a point, or a point, zeros and digits.
     const int fixed =
         decimal.Exponent >= 0 ? count + decimal.Exponent : (exponent >= 0 ? count + 1 : 1 - exponent + count);
     if (fixed <= scientific) {
         if (decimal.Exponent >= 0 && magnitude >= 9007199254740992.0) {
             out = WriteWhole(magnitude, out);
         } else if (decimal.Exponent >= 0) {
-            WriteDigits(decimal.Digits, out, count);
-            out = std::fill_n(out + count, decimal.Exponent, '0');
+            out = std::copy(digits, digitsEnd, out);
+            out = std::fill_n(out, decimal.Exponent, '0');
         } else if (exponent >= 0) {
-            WriteDigits(decimal.Digits, out + 1, count);
-            for (int i = 0; i <= exponent; ++i)
-                out[i] = out[i + 1];
-            out[exponent + 1] = '.';
-            out += count + 1;
+            out = std::copy(digits, digits + exponent + 1, out);
+            *out++ = '.';
+            out = std::copy(digits + exponent + 1, digitsEnd, out);
         } else {
-            const int zeros = -exponent - 1;
-            out[0] = '0';
-            out[1] = '.';
-            std::fill_n(out + 2, zeros, '0');
-            WriteDigits(decimal.Digits, out + 2 + zeros, count);
-            out += 2 + zeros + count;
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, -exponent - 1, '0');
+            out = std::copy(digits, digitsEnd, out);
         }
         return static_cast<std::size_t>(out - buffer);
     }
-    // Scientific: the digits one place on, the first moved before the point.
-    WriteDigits(decimal.Digits, out + 1, count);
-    out[0] = out[1];
+    *out++ = digits[0];
     if (count > 1) {
-        out[1] = '.';
-        out += count + 1;
-    } else {
-        out += 1;
+        *out++ = '.';
+        out = std::copy(digits + 1, digitsEnd, out);
     }
     *out++ = 'e';
     *out++ = exponent < 0 ? '-' : '+';
