@@ -1495,9 +1495,10 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const SignedFraction& target = *searched;
     // The settings of the figures once for the batch's tolerance.
     std::call_once(figuresOnce_, [&] { figures_ = std::make_unique<Figures>(formula, request.Tolerance); });
+    const FigureSettings& batchSettings = *figures_;
     std::optional<FigureSettings> other;
-    const FigureSettings& settings = Compare(figures_->Tolerance(), request.Tolerance) == 0
-                                         ? static_cast<const FigureSettings&>(*figures_)
+    const FigureSettings& settings = Compare(batchSettings.Tolerance(), request.Tolerance) == 0
+                                         ? batchSettings
                                          : other.emplace(formula, request.Tolerance);
     const Approx t = TargetApprox(target);
     Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top, settings.ScaleFree()));

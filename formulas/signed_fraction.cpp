@@ -93,14 +93,10 @@ std::optional<SignedFraction> ParallelOf(const SignedFraction& a, const SignedFr
 }
 
 SignedFraction Reduced(const SignedFraction& value) {
-    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128) {
-        // In machine words where they hold it.
-        const WideUnsigned numerator = ToWide(value.Numerator);
-        const WideUnsigned denominator = ToWide(value.Denominator);
-        const WideUnsigned divisor = WideGcd(numerator, denominator);
-        if (divisor == 1)
-            return value;
-        return Normalised({value.Negative, FromWide(numerator / divisor), FromWide(denominator / divisor)});
+    // In machine words where they hold it.
+    if (const std::optional<WideFraction> wide = WideOf(value)) {
+        const WideFraction reduced = Reduced(*wide);
+        return reduced.Denominator == wide->Denominator ? value : Normalised(SignedOf(reduced));
     }
     const BigUnsigned divisor = Gcd(value.Numerator, value.Denominator);
     if (divisor == BigUnsigned(1))
