@@ -1357,7 +1357,8 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
 // assignment each do one kind of arithmetic. Flattened: the arithmetic is inlined into them.
 [[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
                                                             const std::vector<double>& ohms,
-                                                            const std::vector<double>& ohmsError) const {
+                                                            const std::vector<double>& ohmsError,
+                                                            Entry* out) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
@@ -1390,7 +1391,6 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         row[s].resize(n);
     const std::size_t result = formula.Steps.size() - 1;
     Part part;
-    part.Entries.reserve(last - first);
     std::array<int, 3> index = IndexOf(first);
     for (std::uint32_t a = first; a < last;) {
         const auto from = static_cast<std::size_t>(index[variables - 1]);
@@ -1414,7 +1414,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
                 continue;
             }
             part.LargestError = std::max(part.LargestError, f.Error);
-            part.Entries.push_back({f.Value, f.Error, a});
+            out[part.Count++] = {f.Value, f.Error, a};
         }
         // The next row: the last variable from its first value, the others one on.
         index[variables - 1] = 0;
@@ -1425,7 +1425,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         }
     }
     part.Places.assign(Buckets, 0);
-    for (const Entry& e : part.Entries)
+    for (const Entry& e : std::span(out, part.Count))
         ++part.Places[BucketOf(e.Value)];
     return part;
 }
@@ -1438,8 +1438,12 @@ void FormulaBatch::Table() {
     std::vector<double> ohms;
     std::vector<double> ohmsError;
     ValuesInOhms(set_, ohms, ohmsError);
+    // Each part's entries where its assignments begin, in one block of memory for them all.
+    TableVector<Entry> built(assignments_);
     std::vector<Part> done(parts);
-    InParts(parts, [&](std::size_t p) { done[p] = TablePart(bound(p), bound(p + 1), ohms, ohmsError); });
+    InParts(parts, [&](std::size_t p) {
+        done[p] = TablePart(bound(p), bound(p + 1), ohms, ohmsError, built.data() + bound(p));
+    });
     // By the top bits of their values into buckets, in value order, each bucket's entries in
     // assignment order: a bucket is sorted when a search first reaches it, so that values no
     // target comes near are never sorted. Each part knows how many of its entries go in each
@@ -1455,11 +1459,10 @@ void FormulaBatch::Table() {
         }
     }
     bucketStart_[Buckets] = placed;
-    entryCount_ = placed;
-    entries_.reset(new Entry[placed]); // NOLINT(cppcoreguidelines-owning-memory): written whole below
+    entries_.resize(placed); // left as it is: written whole below
     InParts(parts, [&](std::size_t p) {
         Part& part = done[p];
-        for (const Entry& e : part.Entries)
+        for (const Entry& e : std::span(built.data() + bound(p), part.Count))
             entries_[part.Places[BucketOf(e.Value)]++] = e;
     });
     for (const Part& part : done) {
@@ -1478,8 +1481,8 @@ std::size_t FormulaBatch::BucketOf(double value) {
 
 void FormulaBatch::SortBucket(std::size_t bucket) const {
     std::call_once(bucketSorted_[bucket], [this, bucket] {
-        Entry* const first = entries_.get() + bucketStart_[bucket];
-        Entry* const last = entries_.get() + bucketStart_[bucket + 1];
+        Entry* const first = entries_.data() + bucketStart_[bucket];
+        Entry* const last = entries_.data() + bucketStart_[bucket + 1];
         std::sort(first, last, [](const Entry& x, const Entry& y) {
             return x.Value < y.Value || (x.Value == y.Value && x.Assignment < y.Assignment);
         });
@@ -1513,7 +1516,7 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     // Outward from the target in both directions, the nearer side first. Past an entry whose
     // value lies further from the target than the limit by more than any entry's bound, every
     // entry on that side does too.
-    const std::span<const Entry> entries(entries_.get(), entryCount_);
+    const std::span<const Entry> entries(entries_);
     const double slack = (largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
     const auto beyond = [&](double value) {
         return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "compiled_formula.h"
+#include "table_memory.h"
 #include "value_set.h"
 
 #include <array>
@@ -101,9 +102,9 @@ private:
         std::uint32_t Assignment; // the variables' table indices as digits, the first variable highest
     };
 
-    // The entries of some assignments, in assignment order, with what a table keeps of them.
+    // What a part of the table keeps of its assignments beside their entries.
     struct Part {
-        std::vector<Entry> Entries;
+        std::size_t Count = 0; // entries written
         std::vector<std::uint32_t> Unplaced;
         double LargestError = 0;
         // Per bucket, how many of the entries fall in it; then, while they are placed, where
@@ -125,8 +126,9 @@ private:
     // The table indices of the assignment's variables.
     std::array<int, 3> IndexOf(std::uint32_t assignment) const;
     // ohms and ohmsError: the set's values in double and their bounds.
+    // The entries go to out, in assignment order, one place for each assignment at most.
     Part TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
-                   const std::vector<double>& ohmsError) const;
+                   const std::vector<double>& ohmsError, Entry* out) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
 
     const CompiledFormula& formula_;
@@ -138,8 +140,7 @@ private:
     std::atomic<bool> tabled_ = false;
     // By bucket; within a bucket by value, then assignment, once SortBucket has sorted it,
     // which searches may do at any time: hence mutable.
-    std::unique_ptr<Entry[]> entries_;
-    std::size_t entryCount_ = 0;
+    mutable TableVector<Entry> entries_;
     std::vector<std::uint32_t> bucketStart_; // per bucket, and the end
     std::unique_ptr<std::once_flag[]> bucketSorted_;
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
