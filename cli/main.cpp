@@ -21,7 +21,17 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A batch is answered on several threads, and this one frees their answers once written:
+    // each thread's heap would go back to the system every few hundred answers, to be taken
+    // again a page fault at a time. The process keeps the memory it has had until it ends.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
