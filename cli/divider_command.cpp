@@ -103,6 +103,7 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
         shape.TotalMax = command.TotalMax;
         prepared.emplace(shape, values->Set);
     }
+    const DividerJsonLines jsonLines(command, *values);
     // The text that answers one target; found tells whether any divider fits.
     const auto answer = [&](const DividerTarget& target, bool json, std::string& error,
                             bool& found) -> std::optional<std::string> {
@@ -112,8 +113,7 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
         const std::vector<DividerResult> results =
             prepared ? SearchBestDividers(*request, *prepared) : SearchBestDividers(*request, values->Set);
         found = !results.empty();
-        return json ? DividerJson(command, target, *values, results)
-                    : DividerTable(command, target, *values, results);
+        return json ? jsonLines.Line(target, results) : DividerTable(command, target, *values, results);
     };
     if (!command.Batch) {
         std::string error;

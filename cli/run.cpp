@@ -55,6 +55,7 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
         return result;
     }
 
+    const BestJsonLines lines(setup);
     return RunBatch(input, output,
                     [&](std::string_view text, std::string& reason) -> std::optional<std::string> {
                         const auto target = ReadTarget(text, reason);
@@ -62,7 +63,7 @@ RunResult RunBest(std::span<const std::string_view> arguments, LineSource& input
                             return std::nullopt;
                         NetworkRequest search = setup.Search;
                         search.Target = *target;
-                        return BestJson(text, *target, setup, SearchBestNetworks(search, setup.Set));
+                        return lines.Line(text, *target, SearchBestNetworks(search, setup.Set));
                     });
 }
 

@@ -30,9 +30,12 @@ std::string WithLetter(MicroOhms value, MicroOhms unit, char letter) {
     return std::string(text, end);
 }
 
-void WriteMember(const ShapePart& part, const Network& network, std::string& text) {
+// The resistors' texts from resistorText(value, text), which appends one.
+template <typename AppendResistor>
+void WriteMember(const ShapePart& part, const Network& network, std::string& text,
+                 const AppendResistor& resistorText) {
     if (part.What == ShapePart::Join::Resistor) {
-        text += ResistorText(network.Resistors[static_cast<std::size_t>(part.Place)]);
+        resistorText(network.Resistors[static_cast<std::size_t>(part.Place)], text);
         return;
     }
     const std::string_view join = part.What == ShapePart::Join::Series ? std::string_view(" + ") : Parallel;
@@ -44,9 +47,23 @@ void WriteMember(const ShapePart& part, const Network& network, std::string& tex
         const bool compound = member.What != ShapePart::Join::Resistor;
         if (compound)
             text += '(';
-        WriteMember(member, network, text);
+        WriteMember(member, network, text, resistorText);
         if (compound)
             text += ')';
+    }
+}
+
+template <typename AppendResistor>
+void WriteNetwork(const Network& network, std::string& text, const AppendResistor& resistorText) {
+    // One resistor or two without the walk over the shape: a batch writes many of these.
+    if (network.Kind == Topology::Single) {
+        resistorText(network.Resistors[0], text);
+    } else if (network.Kind == Topology::Series || network.Kind == Topology::Parallel) {
+        resistorText(network.Resistors[0], text);
+        text += network.Kind == Topology::Series ? std::string_view(" + ") : Parallel;
+        resistorText(network.Resistors[1], text);
+    } else {
+        WriteMember(ShapeOf(network.Kind).Tree, network, text, resistorText);
     }
 }
 
@@ -64,18 +81,33 @@ std::string ResistorText(MicroOhms value) {
 }
 
 std::string NetworkText(const Network& network) {
-    // One resistor or two without the walk over the shape: a batch writes many of these.
     if (network.Kind == Topology::Single)
         return ResistorText(network.Resistors[0]);
-    if (network.Kind == Topology::Series || network.Kind == Topology::Parallel) {
-        std::string text = ResistorText(network.Resistors[0]);
-        text += network.Kind == Topology::Series ? std::string_view(" + ") : Parallel;
-        text += ResistorText(network.Resistors[1]);
-        return text;
-    }
     std::string text;
-    WriteMember(ShapeOf(network.Kind).Tree, network, text);
+    WriteNetwork(network, text, [](MicroOhms value, std::string& out) { out += ResistorText(value); });
     return text;
+}
+
+ResistorTexts::ResistorTexts(const std::vector<MicroOhms>& values) : values_(values) {
+    texts_.reserve(values_.size());
+    for (const MicroOhms value : values_)
+        texts_.push_back(ResistorText(value));
+}
+
+std::optional<std::size_t> ResistorTexts::IndexOf(MicroOhms value) const {
+    const auto at = std::lower_bound(values_.begin(), values_.end(), value);
+    if (at == values_.end() || *at != value)
+        return std::nullopt;
+    return static_cast<std::size_t>(at - values_.begin());
+}
+
+void ResistorTexts::AppendNetwork(std::string& text, const Network& network) const {
+    WriteNetwork(network, text, [this](MicroOhms value, std::string& out) {
+        if (const std::optional<std::size_t> at = IndexOf(value))
+            out += texts_[*at];
+        else
+            out += ResistorText(value);
+    });
 }
 
 std::string_view TopologyName(Topology topology) { return ShapeOf(topology).Name; }

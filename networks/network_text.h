@@ -6,8 +6,11 @@
 #include "network_search.h"
 #include "value_set.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ohmpair {
 
@@ -19,6 +22,22 @@ std::string ResistorText(MicroOhms value);
 // "1k + 2k + 3k", "1k ‖ 2k ‖ 3k", "1k + (2k2 ‖ 4k7)", "1k ‖ (2k2 + 4k7)",
 // "(1k ‖ 2k) + (3k ‖ 4k)", "4k7 ‖ (10 + (22 ‖ 47))": a compound member in parentheses.
 std::string NetworkText(const Network& network);
+
+// The texts of a value set's resistors, written once for the many networks of a batch.
+class ResistorTexts {
+public:
+    ResistorTexts() = default;
+    explicit ResistorTexts(const std::vector<MicroOhms>& values); // ascending
+
+    // Where the value stands among the set's values; nothing when it is not one of them.
+    std::optional<std::size_t> IndexOf(MicroOhms value) const;
+    // NetworkText(network), appended to text.
+    void AppendNetwork(std::string& text, const Network& network) const;
+
+private:
+    std::vector<MicroOhms> values_;
+    std::vector<std::string> texts_; // ResistorText of each value
+};
 
 // "single", "series", "parallel", "series3", "parallel3", "series-parallel",
 // "parallel-series", "series4", ... "parallel-series-parallel" (network_shape.cpp).

@@ -92,20 +92,6 @@ std::optional<DividerTarget> VoltageTarget(const std::optional<ExactDecimal>& vi
     return target;
 }
 
-void AppendLegJson(std::string& json, const Network& leg) {
-    json += "{\"topology\":";
-    AppendJsonString(json, TopologyName(leg.Kind));
-    json += ",\"resistors\":[";
-    for (int p = 0; p < PartCount(leg.Kind); ++p) {
-        if (p > 0)
-            json += ',';
-        AppendJsonNumber(json, OhmsOf(leg.Resistors[static_cast<std::size_t>(p)]));
-    }
-    json += "],\"network\":";
-    AppendJsonString(json, NetworkText(leg));
-    json += '}';
-}
-
 void AppendOptionalNumber(std::string& json, const std::optional<double>& value) {
     if (value)
         AppendJsonNumber(json, *value);
@@ -422,29 +408,39 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
 
 std::string DividerJson(const DividerCommand& command, const DividerTarget& target,
                         const PreparedValues& values, const std::vector<DividerResult>& results) {
-    std::string json = Cat({"{\"mode\":\"divider\",\"ratio\":",
-                            (target.Vout ? std::string("null") : JsonString(target.Text)),
-                            ",\"ratio_exact\":",
-                            JsonString(FractionText(target.Ratio)),
-                            ",\"vin\":",
-                            OptionalDecimal(target.Vin),
-                            ",\"vout\":",
-                            OptionalDecimal(target.Vout),
-                            ",\"vref\":",
-                            OptionalDecimal(target.Vref),
-                            ",\"series\":",
-                            JsonString(values.SeriesLabel),
-                            ",\"parts_per_leg\":",
-                            std::to_string(command.PartsPerLeg),
-                            ",\"total_min\":",
-                            JsonNumber(NearestDouble(command.TotalMin)),
-                            ",\"total_max\":",
-                            command.TotalMax ? JsonNumber(NearestDouble(*command.TotalMax)) : "null",
-                            ",\"max_current\":",
-                            OptionalDecimal(command.MaxCurrent),
-                            ",\"tolerance\":",
-                            JsonNumber(NearestDouble(values.Tolerance)),
-                            ",\"results\":["});
+    return DividerJsonLines(command, values).Line(target, results);
+}
+
+DividerJsonLines::DividerJsonLines(const DividerCommand& command, const PreparedValues& values)
+    : settings_(Cat({",\"series\":", JsonString(values.SeriesLabel),
+                     ",\"parts_per_leg\":", std::to_string(command.PartsPerLeg),
+                     ",\"total_min\":", JsonNumber(NearestDouble(command.TotalMin)), ",\"total_max\":",
+                     command.TotalMax ? JsonNumber(NearestDouble(*command.TotalMax)) : "null",
+                     ",\"max_current\":", OptionalDecimal(command.MaxCurrent),
+                     ",\"tolerance\":", JsonNumber(NearestDouble(values.Tolerance)), ",\"results\":["})),
+      texts_(values.Set) {}
+
+void DividerJsonLines::AppendLeg(std::string& json, const Network& leg) const {
+    json += "{\"topology\":";
+    AppendJsonString(json, TopologyName(leg.Kind));
+    json += ",\"resistors\":[";
+    for (int p = 0; p < PartCount(leg.Kind); ++p) {
+        if (p > 0)
+            json += ',';
+        texts_.AppendNumber(json, leg.Resistors[static_cast<std::size_t>(p)]);
+    }
+    json += "],\"network\":";
+    texts_.AppendNetwork(json, leg);
+    json += '}';
+}
+
+std::string DividerJsonLines::Line(const DividerTarget& target,
+                                   const std::vector<DividerResult>& results) const {
+    std::string json = Cat(
+        {"{\"mode\":\"divider\",\"ratio\":", (target.Vout ? std::string("null") : JsonString(target.Text)),
+         ",\"ratio_exact\":", JsonString(FractionText(target.Ratio)),
+         ",\"vin\":", OptionalDecimal(target.Vin), ",\"vout\":", OptionalDecimal(target.Vout),
+         ",\"vref\":", OptionalDecimal(target.Vref), settings_});
     // Appended piece by piece into one string: a batch writes thousands of these lines.
     json.reserve(json.size() + 480 * results.size());
     // Exact ties (2k49 over 1k07, 24k9 over 10k7) share the ratio's figures.
@@ -458,9 +454,9 @@ std::string DividerJson(const DividerCommand& command, const DividerTarget& targ
         json += "{\"rank\":";
         json += std::to_string(r + 1);
         json += ",\"top\":";
-        AppendLegJson(json, result.Top);
+        AppendLeg(json, result.Top);
         json += ",\"bottom\":";
-        AppendLegJson(json, result.Bottom);
+        AppendLeg(json, result.Bottom);
         Fraction ratio = ExactDividerRatio(result.Top, result.Bottom);
         const DividerFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
         const bool asBefore = before && ratio.Numerator == ratioBefore.Numerator &&

@@ -9,6 +9,7 @@
 #include "figure_text.h"
 #include "named_texts.h"
 #include "value_options.h"
+#include "value_texts.h"
 
 #include <optional>
 #include <span>
@@ -101,5 +102,22 @@ std::string DividerTable(const DividerCommand& command, const DividerTarget& tar
 // One JSON object on one line, with its line feed.
 std::string DividerJson(const DividerCommand& command, const DividerTarget& target,
                         const PreparedValues& values, const std::vector<DividerResult>& results);
+
+// The JSON lines of a batch: what every line writes alike (the settings, the texts of the
+// set's values) is worked out once.
+class DividerJsonLines {
+public:
+    DividerJsonLines(const DividerCommand& command, const PreparedValues& values);
+
+    // DividerJson(command, target, values, results).
+    std::string Line(const DividerTarget& target, const std::vector<DividerResult>& results) const;
+
+private:
+    // A leg: {"topology":..., "resistors":[...], "network":...}.
+    void AppendLeg(std::string& json, const Network& leg) const;
+
+    std::string settings_; // from the series to the opening of the results
+    ValueTexts texts_;
+};
 
 } // namespace ohmpair::requests

@@ -239,7 +239,8 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
     return SolveJsonLines(request, values).Line(targetText, target, results);
 }
 
-SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues& values) : set_(values.Set) {
+SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues& values)
+    : texts_(values.Set) {
     head_ = "{\"formula\":";
     AppendJsonString(head_, request.FormulaText);
     head_ += ",\"variables\":[";
@@ -264,17 +265,6 @@ SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues
     settings_ += ",\"results\":[";
     for (const std::string& name : request.Formula.Variables)
         names_.push_back(JsonString(name));
-    valueTexts_.reserve(set_.Values.size());
-    for (const MicroOhms value : set_.Values)
-        valueTexts_.push_back(JsonNumber(OhmsOf(value)));
-}
-
-std::string_view SolveJsonLines::ValueText(MicroOhms value, std::string& spare) const {
-    const auto at = std::lower_bound(set_.Values.begin(), set_.Values.end(), value);
-    if (at != set_.Values.end() && *at == value)
-        return valueTexts_[static_cast<std::size_t>(at - set_.Values.begin())];
-    spare = JsonNumber(OhmsOf(value));
-    return spare;
 }
 
 std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal& target,
@@ -303,7 +293,7 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
         // Each value once: the values stand twice in every result.
         const std::size_t variables = std::min(result.Values.size(), ohms.size());
         for (std::size_t v = 0; v < variables; ++v) {
-            ohms[v] = ValueText(result.Values[v], spares[v]);
+            ohms[v] = texts_.Number(result.Values[v], spares[v]);
             if (v > 0)
                 json += ',';
             json += names_[v];

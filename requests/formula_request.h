@@ -9,6 +9,7 @@
 #include "formula_search.h"
 #include "named_texts.h"
 #include "value_options.h"
+#include "value_texts.h"
 
 #include <optional>
 #include <span>
@@ -89,26 +90,20 @@ std::string SolveJson(const SolveRequest& request, std::string_view targetText, 
 
 // The same lines for many targets of one request (a batch): what every line shares (the
 // formula, its names, the settings, each value of the set) is written once, up front. Several
-// threads may write lines at once. The request and values must outlive it.
+// threads may write lines at once.
 class SolveJsonLines {
 public:
     SolveJsonLines(const SolveRequest& request, const PreparedValues& values);
-    SolveJsonLines(const SolveRequest&&, const PreparedValues&) = delete;
-    SolveJsonLines(const SolveRequest&, const PreparedValues&&) = delete;
 
     // SolveJson(request, targetText, target, values, results).
     std::string Line(std::string_view targetText, const ExactDecimal& target,
                      const std::vector<FormulaResult>& results) const;
 
 private:
-    // A value of the set as a JSON number.
-    std::string_view ValueText(MicroOhms value, std::string& spare) const;
-
-    const ValueSet& set_;
     std::string head_;     // up to the target's text
     std::string settings_; // from the series to the opening of the results
     std::vector<std::string> names_;
-    std::vector<std::string> valueTexts_; // per value of the set
+    ValueTexts texts_;
 };
 
 } // namespace ohmpair::requests

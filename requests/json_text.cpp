@@ -12,11 +12,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
     const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
     // Names, networks and numbers as text need no escape: written in one piece.
     if (std::all_of(text.begin(), text.end(), plain)) {
-        const std::size_t at = out.size();
-        out.resize(at + text.size() + 2);
-        out[at] = '"';
-        text.copy(out.data() + at + 1, text.size());
-        out.back() = '"';
+        out += '"';
+        out += text;
+        out += '"';
         return;
     }
     out += '"';

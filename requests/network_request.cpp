@@ -207,22 +207,31 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
 
 std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
                      const std::vector<NetworkResult>& results) {
+    return BestJsonLines(setup).Line(targetText, target, results);
+}
+
+BestJsonLines::BestJsonLines(const BestSetup& setup) : texts_(setup.Set) {
+    settings_ = ",\"series\":";
+    AppendJsonString(settings_, setup.SeriesLabel);
+    settings_ += ",\"parts\":";
+    settings_ += std::to_string(setup.Search.MaxParts);
+    settings_ += ",\"topology\":";
+    AppendJsonString(settings_, TopologyFilterName(setup.Search.Topologies));
+    settings_ += ",\"tolerance\":";
+    AppendJsonNumber(settings_, NearestDouble(setup.Search.Tolerance));
+    settings_ += ",\"results\":[";
+}
+
+std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal& target,
+                                const std::vector<NetworkResult>& results) const {
     // Appended piece by piece into one string: a batch writes thousands of these lines.
     std::string json;
-    json.reserve(256 + 320 * results.size());
+    json.reserve(128 + settings_.size() + 320 * results.size());
     json += "{\"target\":";
     AppendJsonString(json, targetText);
     json += ",\"target_exact\":";
     AppendJsonString(json, ExactText(target));
-    json += ",\"series\":";
-    AppendJsonString(json, setup.SeriesLabel);
-    json += ",\"parts\":";
-    json += std::to_string(setup.Search.MaxParts);
-    json += ",\"topology\":";
-    AppendJsonString(json, TopologyFilterName(setup.Search.Topologies));
-    json += ",\"tolerance\":";
-    AppendJsonNumber(json, NearestDouble(setup.Search.Tolerance));
-    json += ",\"results\":[";
+    json += settings_;
     // Exact ties (1 + 4k32 and 301 + 4k02) share the figures of the value.
     std::string valueBefore;
     RepeatedPiece figures;
@@ -239,10 +248,10 @@ std::string BestJson(std::string_view targetText, const ExactDecimal& target, co
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             if (p > 0)
                 json += ',';
-            AppendJsonNumber(json, OhmsOf(net.Resistors[static_cast<std::size_t>(p)]));
+            texts_.AppendNumber(json, net.Resistors[static_cast<std::size_t>(p)]);
         }
         json += "],\"network\":";
-        AppendJsonString(json, NetworkText(net));
+        texts_.AppendNetwork(json, net);
         std::string value = ExactValueText(net);
         const NetworkFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
         const bool asBefore = before && value == valueBefore &&

@@ -11,6 +11,7 @@
 #include "network_search.h"
 #include "value_options.h"
 #include "value_set.h"
+#include "value_texts.h"
 
 #include <array>
 #include <cstddef>
@@ -91,5 +92,20 @@ std::string BestTable(std::string_view targetText, const BestSetup& setup,
 // One JSON object on one line, with its line feed.
 std::string BestJson(std::string_view targetText, const ExactDecimal& target, const BestSetup& setup,
                      const std::vector<NetworkResult>& results);
+
+// The JSON lines of a batch: what every line writes alike (the settings, the texts of the
+// set's values) is worked out once.
+class BestJsonLines {
+public:
+    explicit BestJsonLines(const BestSetup& setup);
+
+    // BestJson(targetText, target, setup, results).
+    std::string Line(std::string_view targetText, const ExactDecimal& target,
+                     const std::vector<NetworkResult>& results) const;
+
+private:
+    std::string settings_; // from the series to the opening of the results
+    ValueTexts texts_;
+};
 
 } // namespace ohmpair::requests

@@ -132,6 +132,30 @@ TEST_P(ShapeTextRows, name_text_and_exact_value_follow_the_shape) {
     EXPECT_EQ(NetworkText(network), row.text);
     EXPECT_EQ(ExactValueText(network), row.exact);
     EXPECT_EQ(PartCount(row.kind), 4);
+    // The same text from the kept texts of a set that holds some of the resistors, not all.
+    const ResistorTexts kept({22 * Ohm, K, 3 * K, 4700 * Ohm});
+    std::string text = "(";
+    kept.AppendNetwork(text, network);
+    EXPECT_EQ(text, std::string("(") + row.text);
+}
+
+TEST(ResistorTexts, write_networks_of_up_to_three_as_NetworkText_does) {
+    const ResistorTexts kept({10 * Ohm, 4700 * Ohm, 22 * K});
+    EXPECT_EQ(kept.IndexOf(4700 * Ohm), 1U);
+    EXPECT_EQ(kept.IndexOf(4701 * Ohm), std::nullopt);
+    const Network networks[] = {
+        {Topology::Single, {4700 * Ohm}},
+        {Topology::Single, {3300 * Ohm}},
+        {Topology::Series, {10 * Ohm, 22 * K}},
+        {Topology::Parallel, {470 * Ohm, 4700 * Ohm}},
+        {Topology::Series3, {10 * Ohm, 10 * Ohm, 4700 * Ohm}},
+        {Topology::ParallelSeries, {22 * K, 10 * Ohm, 1 * Ohm}},
+    };
+    for (const Network& network : networks) {
+        std::string text;
+        kept.AppendNetwork(text, network);
+        EXPECT_EQ(text, NetworkText(network));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, ShapeTextRows, testing::ValuesIn(ShapeTexts), RowName{});

@@ -1,0 +1,32 @@
+#include "value_texts.h"
+
+#include "json_text.h"
+
+namespace ohmpair::requests {
+
+ValueTexts::ValueTexts(const ValueSet& set) : resistors_(set.Values) {
+    numbers_.reserve(set.Values.size());
+    for (const MicroOhms value : set.Values)
+        numbers_.push_back(JsonNumber(OhmsOf(value)));
+}
+
+std::string_view ValueTexts::Number(MicroOhms value, std::string& spare) const {
+    if (const std::optional<std::size_t> at = resistors_.IndexOf(value))
+        return numbers_[*at];
+    spare = JsonNumber(OhmsOf(value));
+    return spare;
+}
+
+void ValueTexts::AppendNumber(std::string& json, MicroOhms value) const {
+    std::string spare;
+    json += Number(value, spare);
+}
+
+void ValueTexts::AppendNetwork(std::string& json, const Network& network) const {
+    // Digits, letters, joins and parentheses: nothing a JSON string escapes.
+    json += '"';
+    resistors_.AppendNetwork(json, network);
+    json += '"';
+}
+
+} // namespace ohmpair::requests

@@ -1,0 +1,38 @@
+// The texts a batch keeps of its set's values are those a line would write without them, for
+// the set's values and for any other.
+#include "json_text.h"
+#include "network_text.h"
+#include "value_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ohmpair::requests {
+namespace {
+
+constexpr MicroOhms Ohm = MicroOhmsPerOhm;
+
+TEST(ValueTexts, write_what_the_json_writes_for_values_in_the_set_and_beyond) {
+    const ValueSet set{{470'000, 10 * Ohm, 4700 * Ohm, 1'000'000 * Ohm}, {1, 1, 1, 1}};
+    const ValueTexts texts(set);
+    for (const MicroOhms value : {MicroOhms{470'000}, 10 * Ohm, 4700 * Ohm, 1'000'000 * Ohm, 3 * Ohm,
+                                  MicroOhms{1}, MicroOhms{123'456'789'012}}) {
+        std::string spare;
+        EXPECT_EQ(texts.Number(value, spare), JsonNumber(OhmsOf(value))) << value;
+        std::string json = "[";
+        texts.AppendNumber(json, value);
+        EXPECT_EQ(json.substr(1), JsonNumber(OhmsOf(value))) << value;
+        EXPECT_EQ(json.front(), '[');
+    }
+    for (const Network& network :
+         {Network{Topology::Single, {470'000}}, Network{Topology::Parallel, {10 * Ohm, 33 * Ohm}},
+          Network{Topology::SeriesParallel, {4700 * Ohm, 10 * Ohm, 1'000'000 * Ohm}}}) {
+        std::string json;
+        texts.AppendNetwork(json, network);
+        EXPECT_EQ(json, JsonString(NetworkText(network)));
+    }
+}
+
+} // namespace
+} // namespace ohmpair::requests
