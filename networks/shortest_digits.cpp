@@ -3,6 +3,8 @@
 #include "double_bits.h"
 #include "exact_number.h"
 
+#include <cstring>
+
 namespace ohmpair {
 namespace {
 
@@ -699,5 +701,45 @@ ShortestDecimal ShortestDigitsOf(double positive) {
 }
 
 ScaledPower ScaledPowerOfTen(int exponent) { return Powers[exponent - LeastScaledPower]; }
+
+char* WriteDigits(std::uint64_t value, char* out) {
+    static constexpr char Pairs[] = "00010203040506070809"
+                                    "10111213141516171819"
+                                    "20212223242526272829"
+                                    "30313233343536373839"
+                                    "40414243444546474849"
+                                    "50515253545556575859"
+                                    "60616263646566676869"
+                                    "70717273747576777879"
+                                    "80818283848586878889"
+                                    "90919293949596979899";
+    // From the last digit back into a buffer of the most there can be.
+    char buffer[20];
+    char* first = buffer + sizeof buffer;
+    const auto pairAt = [&](std::uint32_t pair) {
+        first -= 2;
+        std::memcpy(first, Pairs + 2 * pair, 2);
+    };
+    while (value >= 100'000'000) {
+        auto eight = static_cast<std::uint32_t>(value % 100'000'000);
+        value /= 100'000'000;
+        for (int i = 0; i < 4; ++i) {
+            pairAt(eight % 100);
+            eight /= 100;
+        }
+    }
+    auto rest = static_cast<std::uint32_t>(value);
+    while (rest >= 100) {
+        pairAt(rest % 100);
+        rest /= 100;
+    }
+    if (rest >= 10)
+        pairAt(rest);
+    else
+        *--first = static_cast<char>('0' + rest);
+    const auto count = static_cast<std::size_t>(buffer + sizeof buffer - first);
+    std::memcpy(out, first, count);
+    return out + count;
+}
 
 } // namespace ohmpair

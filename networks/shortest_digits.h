@@ -20,6 +20,11 @@ struct ShortestDecimal {
 // The digits of a positive finite double.
 ShortestDecimal ShortestDigitsOf(double positive);
 
+// The decimal digits of value written at out (20 bytes hold any); returns their end. As
+// std::to_chars writes them, in a third of its instructions: two digits at a time, and in
+// 32-bit arithmetic below the top eight.
+char* WriteDigits(std::uint64_t value, char* out);
+
 // 10^exponent scaled into [2^127, 2^128) and rounded up (its floor plus one), for exponents
 // from -292 to 324: the table the digits are found with. Its test checks every entry.
 struct ScaledPower {

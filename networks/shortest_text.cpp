@@ -1,7 +1,8 @@
 #include "shortest_text.h"
 
+#include "shortest_digits.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -14,9 +15,8 @@ namespace {
 // (resistor values, totals), and this is several times faster than the general path.
 std::size_t WriteWholeNumber(double value, char* buffer) {
     char digits[20];
-    const auto count = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(std::fabs(value))).ptr -
-        digits);
+    const auto count =
+        static_cast<std::size_t>(WriteDigits(static_cast<std::uint64_t>(std::fabs(value)), digits) - digits);
     std::size_t significant = count;
     while (digits[significant - 1] == '0')
         --significant;
@@ -49,7 +49,7 @@ std::size_t WriteWholeNumber(double value, char* buffer) {
 // decimals of 10^-6 are so much further apart than the doubles there that no other decimal of
 // six places does; m without its trailing zeros is therefore the shortest form, and the one
 // to_chars writes. Laid out fixed, as to_chars does wherever that is not longer than the
-// exponent form; nothing (0) where it is, for to_chars to write.
+// exponent form; nothing (0) where it is, for the general path to write.
 std::size_t WriteMillionths(double value, char* buffer) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-6 && magnitude < 1e9))
@@ -64,8 +64,7 @@ std::size_t WriteMillionths(double value, char* buffer) {
         --places;
     }
     char digits[20];
-    const auto count =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, millionths).ptr - digits);
+    const auto count = static_cast<int>(WriteDigits(millionths, digits) - digits);
     // d.ddd x 10^exponent; below 1 the fixed form 0.000ddd is longer than d.ddde-0X from 10^-5
     // on, and from 10^-4 on for a single digit.
     const int exponent = count - places - 1;
@@ -95,9 +94,7 @@ std::size_t WriteShortestText(double value, char* buffer) {
         return WriteWholeNumber(value, buffer);
     if (const std::size_t length = WriteMillionths(value, buffer); length > 0)
         return length;
-    // 24 characters hold the longest shortest form ("-2.2250738585072014e-308").
-    const auto result = std::to_chars(buffer, buffer + ShortestTextSize, value);
-    return static_cast<std::size_t>(result.ptr - buffer);
+    return WriteShortestTextByIntegers(value, buffer);
 }
 
 std::string ShortestText(double value) {

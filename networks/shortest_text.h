@@ -1,6 +1,7 @@
-// The shortest decimal text that reads back to the same double. One function in a file of
-// its own: where the standard library has no floating-point std::to_chars (the WebAssembly
-// build), that file is swapped for another implementation of the same promise.
+// The shortest decimal text that reads back to the same double, laid out as std::to_chars
+// without a format lays it out, and found in integer arithmetic: the same text in the native
+// build and in WebAssembly, whose standard library has no floating-point std::to_chars, and
+// in a third of std::to_chars's instructions where the figure has many digits.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +17,8 @@ std::string ShortestText(double value);
 inline constexpr std::size_t ShortestTextSize = 32;
 std::size_t WriteShortestText(double value, char* buffer);
 
-// The same text found in integer arithmetic alone (shortest_digits.h), for standard
-// libraries that lack a floating-point std::to_chars; about as fast. The tests hold the two
-// equal.
+// The same text by the general path alone, without the shortcuts for whole numbers and
+// millionths (shortest_digits.h). The tests hold both to std::to_chars.
 std::string ShortestTextByIntegers(double value);
 std::size_t WriteShortestTextByIntegers(double value, char* buffer);
 

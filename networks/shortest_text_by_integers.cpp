@@ -1,6 +1,6 @@
-// The shortest round-trip text in integer arithmetic, for standard libraries without a
-// floating-point std::to_chars (the WebAssembly build, whose printf and strtod compute in an
-// emulated long double and take microseconds a number).
+// The shortest round-trip text in integer arithmetic: no floating-point std::to_chars, which
+// the WebAssembly build lacks (its printf and strtod compute in an emulated long double and
+// take microseconds a number) and which takes three times the instructions natively.
 //
 // The digits are the shortest that read back (shortest_digits.h). The layout follows
 // std::to_chars without a format: fixed or scientific, whichever is shorter, fixed on a tie,
@@ -12,7 +12,6 @@
 #include "shortest_digits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -32,10 +31,10 @@ char* WriteWhole(double magnitude, char* out) {
     const auto high = static_cast<std::uint64_t>(whole / Nineteen);
     const auto low = static_cast<std::uint64_t>(whole % Nineteen);
     if (high == 0)
-        return std::to_chars(out, out + 20, low).ptr;
-    out = std::to_chars(out, out + 20, high).ptr;
+        return WriteDigits(low, out);
+    out = WriteDigits(high, out);
     char digits[20];
-    char* const end = std::to_chars(digits, digits + sizeof digits, low).ptr;
+    char* const end = WriteDigits(low, digits);
     const auto count = static_cast<std::size_t>(end - digits);
     out = std::fill_n(out, 19 - count, '0');
     return std::copy(digits, end, out);
@@ -60,7 +59,7 @@ std::size_t WriteShortestTextByIntegers(double value, char* buffer) {
         return written("0");
     const ShortestDecimal decimal = ShortestDigitsOf(magnitude);
     char digits[20];
-    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, decimal.Digits).ptr;
+    char* const digitsEnd = WriteDigits(decimal.Digits, digits);
     const auto count = static_cast<int>(digitsEnd - digits);
     const int exponent = decimal.Exponent + count - 1; // of the first digit
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;

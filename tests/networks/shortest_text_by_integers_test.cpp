@@ -1,7 +1,7 @@
-// The shortest text found in integer arithmetic stands in for std::to_chars where the standard
-// library has none (the WebAssembly build), so it must give the very same text: checked here
-// against std::to_chars over many kinds of doubles, with its table of powers of ten worked out
-// again entry by entry. ShortestText, with paths of its own for whole numbers and millionths,
+// The shortest text is found in integer arithmetic, natively and where the standard library
+// has no floating-point std::to_chars (the WebAssembly build), and must be std::to_chars's
+// very text: checked here against it over many kinds of doubles, with the table of powers of
+// ten worked out again entry by entry. ShortestText, with paths of its own for whole numbers and millionths,
 // is held to std::to_chars too.
 #include "exact_number.h"
 #include "shortest_digits.h"
@@ -16,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ohmpair {
@@ -60,6 +61,24 @@ TEST(ShortestDigits, every_scaled_power_of_ten_is_the_rounded_up_power) {
         scaled = scaled + BigUnsigned(1);
         const ScaledPower entry = ScaledPowerOfTen(j);
         EXPECT_EQ(ToWide(scaled), static_cast<WideUnsigned>(entry.High) << 64 | entry.Low) << "10^" << j;
+    }
+}
+
+// Every number of digits, and each side of every step to one more: the pairs, the 32-bit
+// part and the eight digits split off in 64 bits.
+TEST(ShortestDigits, writes_the_digits_of_whole_numbers_as_to_chars_does) {
+    std::vector<std::uint64_t> values = {
+        0, 7, 42, 12345678, 1234567890123456789U, std::numeric_limits<std::uint64_t>::max()};
+    for (std::uint64_t power = 1; power <= 10'000'000'000'000'000'000U; power *= 10) {
+        values.insert(values.end(), {power - 1, power, power + 1, 9 * power});
+        if (power == 10'000'000'000'000'000'000U)
+            break;
+    }
+    for (const std::uint64_t value : values) {
+        char expected[20];
+        char written[20];
+        const std::string_view want(expected, std::to_chars(expected, expected + 20, value).ptr);
+        EXPECT_EQ(std::string_view(written, WriteDigits(value, written)), want) << value;
     }
 }
 
