@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <initializer_list>
 
@@ -92,13 +93,33 @@ ResistorTexts::ResistorTexts(const std::vector<MicroOhms>& values) : values_(val
     texts_.reserve(values_.size());
     for (const MicroOhms value : values_)
         texts_.push_back(ResistorText(value));
+    // At most half the slots taken: a look-up mostly finds its value in the first slot it tries.
+    const auto bits = static_cast<unsigned>(std::bit_width(2 * values_.size() | 1));
+    slots_.assign(std::size_t{1} << bits, 0);
+    shift_ = 64 - bits;
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        std::size_t slot = SlotOf(values_[i]);
+        while (slots_[slot] != 0 && values_[slots_[slot] - 1] != values_[i])
+            slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+std::size_t ResistorTexts::SlotOf(MicroOhms value) const {
+    // Fibonacci hashing: the top bits of the value times 2^64 / golden ratio.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(value) * 0x9E3779B97F4A7C15U) >> shift_);
 }
 
 std::optional<std::size_t> ResistorTexts::IndexOf(MicroOhms value) const {
-    const auto at = std::lower_bound(values_.begin(), values_.end(), value);
-    if (at == values_.end() || *at != value)
-        return std::nullopt;
-    return static_cast<std::size_t>(at - values_.begin());
+    // A batch looks up every resistor of every network it writes: a hash, not a binary search
+    // whose halvings follow no pattern a branch predictor could learn.
+    for (std::size_t slot = SlotOf(value);; slot = (slot + 1) & (slots_.size() - 1)) {
+        const std::uint32_t taken = slots_[slot];
+        if (taken == 0)
+            return std::nullopt;
+        if (values_[taken - 1] == value)
+            return taken - 1;
+    }
 }
 
 void ResistorTexts::AppendNetwork(std::string& text, const Network& network) const {

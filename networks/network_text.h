@@ -7,6 +7,7 @@
 #include "value_set.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,6 @@ std::string NetworkText(const Network& network);
 // The texts of a value set's resistors, written once for the many networks of a batch.
 class ResistorTexts {
 public:
-    ResistorTexts() = default;
     explicit ResistorTexts(const std::vector<MicroOhms>& values); // ascending
 
     // Where the value stands among the set's values; nothing when it is not one of them.
@@ -35,8 +35,13 @@ public:
     void AppendNetwork(std::string& text, const Network& network) const;
 
 private:
+    std::size_t SlotOf(MicroOhms value) const;
+
     std::vector<MicroOhms> values_;
     std::vector<std::string> texts_; // ResistorText of each value
+    // Open addressing by the value: each slot holds an index into values_ plus one, or 0.
+    std::vector<std::uint32_t> slots_;
+    unsigned shift_ = 64;
 };
 
 // "single", "series", "parallel", "series3", "parallel3", "series-parallel",

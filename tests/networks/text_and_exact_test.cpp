@@ -14,6 +14,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace ohmpair {
 namespace {
@@ -141,8 +142,20 @@ TEST_P(ShapeTextRows, name_text_and_exact_value_follow_the_shape) {
 
 TEST(ResistorTexts, write_networks_of_up_to_three_as_NetworkText_does) {
     const ResistorTexts kept({10 * Ohm, 4700 * Ohm, 22 * K});
+    EXPECT_EQ(kept.IndexOf(10 * Ohm), 0U);
     EXPECT_EQ(kept.IndexOf(4700 * Ohm), 1U);
-    EXPECT_EQ(kept.IndexOf(4701 * Ohm), std::nullopt);
+    EXPECT_EQ(kept.IndexOf(22 * K), 2U);
+    for (const MicroOhms missing : {MicroOhms{1}, 4701 * Ohm, 23 * K})
+        EXPECT_EQ(kept.IndexOf(missing), std::nullopt) << missing;
+    // Many values whose hashes collide: each found where it stands, none between them.
+    std::vector<MicroOhms> many;
+    for (MicroOhms v = 1; many.size() < 3000; ++v)
+        many.push_back(v * v * Ohm);
+    const ResistorTexts manyKept(many);
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        EXPECT_EQ(manyKept.IndexOf(many[i]), i);
+        EXPECT_EQ(manyKept.IndexOf(many[i] + 1), std::nullopt);
+    }
     const Network networks[] = {
         {Topology::Single, {4700 * Ohm}},
         {Topology::Single, {3300 * Ohm}},
