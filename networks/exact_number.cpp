@@ -115,14 +115,19 @@ BigUnsigned BigUnsigned::FromDecimal(std::string_view digits) {
 }
 
 BigUnsigned BigUnsigned::PowerOfTen(unsigned exponent) {
-    BigUnsigned value(1);
-    const BigUnsigned billion(1'000'000'000);
-    for (; exponent >= 9; exponent -= 9)
-        value = value * billion;
+    // Up to 10^38 in 128 bits at once, the powers searches ask for at every target; beyond,
+    // by 10^19 at a time.
+    WideUnsigned first = 1;
+    for (unsigned i = 0; i < std::min(exponent, 38U); ++i)
+        first *= 10;
+    BigUnsigned value = FromWide(first);
+    const BigUnsigned step(10'000'000'000'000'000'000U);
+    for (exponent -= std::min(exponent, 38U); exponent >= 19; exponent -= 19)
+        value = value * step;
     std::uint64_t rest = 1;
     for (; exponent > 0; --exponent)
         rest *= 10;
-    return value * BigUnsigned(rest);
+    return rest == 1 ? value : value * BigUnsigned(rest);
 }
 
 std::size_t BigUnsigned::BitLength() const {

@@ -353,6 +353,10 @@ TEST(BigUnsigned, multiplies_divides_and_prints_exactly) {
     EXPECT_EQ(FractionText({BigUnsigned(8640), BigUnsigned(2)}), "4320");
     EXPECT_EQ(CompareFractions(BigUnsigned(1), BigUnsigned(3), BigUnsigned(2), BigUnsigned(6)), 0);
     EXPECT_EQ(CompareFractions(BigUnsigned(1), BigUnsigned(3), BigUnsigned(1), BigUnsigned(2)), -1);
+    // Every power: in 128 bits, past them by steps of 10^19, and the rest.
+    for (unsigned exponent = 0; exponent <= 120; ++exponent)
+        EXPECT_EQ(BigUnsigned::PowerOfTen(exponent).ToDecimal(), std::string(1, '1').append(exponent, '0'))
+            << exponent;
 }
 
 TEST(ShortestText, reads_back_to_the_same_double) {
