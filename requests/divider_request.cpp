@@ -10,6 +10,8 @@
 #include <initializer_list>
 
 namespace ohmpair::requests {
+
+using namespace std::string_view_literals; // JSON pieces appended without measuring them
 namespace {
 
 constexpr std::string_view Arrow = "\xE2\x86\x92"; // →
@@ -96,7 +98,7 @@ void AppendOptionalNumber(std::string& json, const std::optional<double>& value)
     if (value)
         AppendJsonNumber(json, *value);
     else
-        json += "null";
+        json += "null"sv;
 }
 
 std::string OptionalDecimal(const std::optional<ExactDecimal>& value) {
@@ -421,15 +423,15 @@ DividerJsonLines::DividerJsonLines(const DividerCommand& command, const Prepared
       texts_(values.Set) {}
 
 void DividerJsonLines::AppendLeg(std::string& json, const Network& leg) const {
-    json += "{\"topology\":";
+    json += "{\"topology\":"sv;
     AppendJsonString(json, TopologyName(leg.Kind));
-    json += ",\"resistors\":[";
+    json += ",\"resistors\":["sv;
     for (int p = 0; p < PartCount(leg.Kind); ++p) {
         if (p > 0)
             json += ',';
         texts_.AppendNumber(json, leg.Resistors[static_cast<std::size_t>(p)]);
     }
-    json += "],\"network\":";
+    json += "],\"network\":"sv;
     texts_.AppendNetwork(json, leg);
     json += '}';
 }
@@ -451,11 +453,11 @@ std::string DividerJsonLines::Line(const DividerTarget& target,
         const DividerFigures& f = result.Figures;
         if (r > 0)
             json += ',';
-        json += "{\"rank\":";
+        json += "{\"rank\":"sv;
         json += std::to_string(r + 1);
-        json += ",\"top\":";
+        json += ",\"top\":"sv;
         AppendLeg(json, result.Top);
-        json += ",\"bottom\":";
+        json += ",\"bottom\":"sv;
         AppendLeg(json, result.Bottom);
         Fraction ratio = ExactDividerRatio(result.Top, result.Bottom);
         const DividerFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
@@ -466,22 +468,22 @@ std::string DividerJsonLines::Line(const DividerTarget& target,
                               DoubleBits(f.WorstLow) == DoubleBits(before->WorstLow) &&
                               DoubleBits(f.WorstHigh) == DoubleBits(before->WorstHigh);
         figures.Append(json, asBefore, [&] {
-            json += ",\"ratio\":";
+            json += ",\"ratio\":"sv;
             AppendJsonNumber(json, f.Ratio);
-            json += ",\"ratio_exact\":";
+            json += ",\"ratio_exact\":"sv;
             AppendJsonString(json, FractionText(ratio));
-            json += ",\"error_percent\":";
+            json += ",\"error_percent\":"sv;
             AppendJsonNumber(json, f.ErrorPercent);
-            json += ",\"worst_case_ratio\":[";
+            json += ",\"worst_case_ratio\":["sv;
             AppendJsonNumber(json, f.WorstLow);
             json += ',';
             AppendJsonNumber(json, f.WorstHigh);
             json += ']';
         });
         ratioBefore = std::move(ratio);
-        json += ",\"vout\":";
+        json += ",\"vout\":"sv;
         AppendOptionalNumber(json, f.Vout);
-        json += ",\"vout_band\":";
+        json += ",\"vout_band\":"sv;
         if (f.Vout) {
             json += '[';
             AppendOptionalNumber(json, f.VoutLow);
@@ -489,19 +491,19 @@ std::string DividerJsonLines::Line(const DividerTarget& target,
             AppendOptionalNumber(json, f.VoutHigh);
             json += ']';
         } else {
-            json += "null";
+            json += "null"sv;
         }
-        json += ",\"total\":";
+        json += ",\"total\":"sv;
         AppendJsonNumber(json, f.Total);
-        json += ",\"current\":";
+        json += ",\"current\":"sv;
         AppendOptionalNumber(json, f.Current);
-        json += ",\"power_top\":";
+        json += ",\"power_top\":"sv;
         AppendOptionalNumber(json, f.TopPower);
-        json += ",\"power_bottom\":";
+        json += ",\"power_bottom\":"sv;
         AppendOptionalNumber(json, f.BottomPower);
         json += '}';
     }
-    json += "]}\n";
+    json += "]}\n"sv;
     return json;
 }
 

@@ -14,6 +14,8 @@
 #include <initializer_list>
 
 namespace ohmpair::requests {
+
+using namespace std::string_view_literals; // JSON pieces appended without measuring them
 namespace {
 
 constexpr std::string_view NumberExamples = " (for example 11, -0.5, 3.3, 50u or 4k7)";
@@ -243,13 +245,13 @@ SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues
     : texts_(values.Set) {
     head_ = "{\"formula\":";
     AppendJsonString(head_, request.FormulaText);
-    head_ += ",\"variables\":[";
+    head_ += ",\"variables\":["sv;
     for (std::size_t v = 0; v < request.Formula.Variables.size(); ++v) {
         if (v > 0)
             head_ += ',';
         AppendJsonString(head_, request.Formula.Variables[v]);
     }
-    head_ += "],\"lets\":{";
+    head_ += "],\"lets\":{"sv;
     for (std::size_t l = 0; l < request.LetTexts.size(); ++l) {
         if (l > 0)
             head_ += ',';
@@ -257,12 +259,12 @@ SolveJsonLines::SolveJsonLines(const SolveRequest& request, const PreparedValues
         head_ += ':';
         AppendJsonString(head_, request.LetTexts[l].second);
     }
-    head_ += "},\"target\":";
+    head_ += "},\"target\":"sv;
     settings_ = ",\"series\":";
     AppendJsonString(settings_, values.SeriesLabel);
-    settings_ += ",\"tolerance\":";
+    settings_ += ",\"tolerance\":"sv;
     AppendJsonNumber(settings_, NearestDouble(values.Tolerance));
-    settings_ += ",\"results\":[";
+    settings_ += ",\"results\":["sv;
     for (const std::string& name : request.Formula.Variables)
         names_.push_back(JsonString(name));
 }
@@ -274,7 +276,7 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
     json.reserve(head_.size() + settings_.size() + 128 + 400 * results.size());
     json += head_;
     AppendJsonString(json, targetText);
-    json += ",\"target_exact\":";
+    json += ",\"target_exact\":"sv;
     AppendJsonString(json, SignedFractionText(Reduced(FractionOf(target))));
     json += settings_;
     std::array<std::string_view, MaxFormulaVariables> ohms;
@@ -287,9 +289,9 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
         const FormulaResult& result = results[r];
         if (r > 0)
             json += ',';
-        json += "{\"rank\":";
+        json += "{\"rank\":"sv;
         json += std::to_string(r + 1);
-        json += ",\"values\":{";
+        json += ",\"values\":{"sv;
         // Each value once: the values stand twice in every result.
         const std::size_t variables = std::min(result.Values.size(), ohms.size());
         for (std::size_t v = 0; v < variables; ++v) {
@@ -300,42 +302,42 @@ std::string SolveJsonLines::Line(std::string_view targetText, const ExactDecimal
             json += ':';
             json += ohms[v];
         }
-        json += "},\"resistors\":[";
+        json += "},\"resistors\":["sv;
         for (std::size_t v = 0; v < variables; ++v) {
             if (v > 0)
                 json += ',';
             json += ohms[v];
         }
-        json += "],";
+        json += "],"sv;
         const FormulaResult* before = r > 0 ? &results[r - 1] : nullptr;
         const bool asBefore = before && result.Value.Negative == before->Value.Negative &&
                               result.Value.Numerator == before->Value.Numerator &&
                               result.Value.Denominator == before->Value.Denominator;
         figures.Append(json, asBefore, [&] {
-            json += "\"value\":";
+            json += "\"value\":"sv;
             AppendJsonNumber(json, result.ValueApprox);
-            json += ",\"value_exact\":";
+            json += ",\"value_exact\":"sv;
             AppendJsonString(json, SignedFractionText(result.Value));
-            json += ",\"error\":";
+            json += ",\"error\":"sv;
             AppendJsonNumber(json, result.ErrorApprox);
-            json += ",\"error_exact\":";
+            json += ",\"error_exact\":"sv;
             AppendJsonString(json, SignedFractionText(result.Error));
             if (result.ErrorPercent) {
-                json += ",\"error_percent\":";
+                json += ",\"error_percent\":"sv;
                 AppendJsonNumber(json, *result.ErrorPercent);
             }
         });
         const bool bandAsBefore = before && DoubleBits(result.WorstLow) == DoubleBits(before->WorstLow) &&
                                   DoubleBits(result.WorstHigh) == DoubleBits(before->WorstHigh);
         band.Append(json, bandAsBefore, [&] {
-            json += ",\"worst_case\":[";
+            json += ",\"worst_case\":["sv;
             AppendJsonNumber(json, result.WorstLow);
             json += ',';
             AppendJsonNumber(json, result.WorstHigh);
-            json += "]}";
+            json += "]}"sv;
         });
     }
-    json += "]}\n";
+    json += "]}\n"sv;
     return json;
 }
 

@@ -16,6 +16,8 @@
 #include <initializer_list>
 
 namespace ohmpair::requests {
+
+using namespace std::string_view_literals; // JSON pieces appended without measuring them
 namespace {
 
 constexpr std::string_view Ohm = OhmText;
@@ -213,13 +215,13 @@ std::string BestJson(std::string_view targetText, const ExactDecimal& target, co
 BestJsonLines::BestJsonLines(const BestSetup& setup) : texts_(setup.Set) {
     settings_ = ",\"series\":";
     AppendJsonString(settings_, setup.SeriesLabel);
-    settings_ += ",\"parts\":";
+    settings_ += ",\"parts\":"sv;
     settings_ += std::to_string(setup.Search.MaxParts);
-    settings_ += ",\"topology\":";
+    settings_ += ",\"topology\":"sv;
     AppendJsonString(settings_, TopologyFilterName(setup.Search.Topologies));
-    settings_ += ",\"tolerance\":";
+    settings_ += ",\"tolerance\":"sv;
     AppendJsonNumber(settings_, NearestDouble(setup.Search.Tolerance));
-    settings_ += ",\"results\":[";
+    settings_ += ",\"results\":["sv;
 }
 
 std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal& target,
@@ -227,9 +229,9 @@ std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal&
     // Appended piece by piece into one string: a batch writes thousands of these lines.
     std::string json;
     json.reserve(128 + settings_.size() + 320 * results.size());
-    json += "{\"target\":";
+    json += "{\"target\":"sv;
     AppendJsonString(json, targetText);
-    json += ",\"target_exact\":";
+    json += ",\"target_exact\":"sv;
     AppendJsonString(json, ExactText(target));
     json += settings_;
     // Exact ties (1 + 4k32 and 301 + 4k02) share the figures of the value.
@@ -240,17 +242,17 @@ std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal&
         const NetworkFigures& f = results[r].Figures;
         if (r > 0)
             json += ',';
-        json += "{\"rank\":";
+        json += "{\"rank\":"sv;
         json += std::to_string(r + 1);
-        json += ",\"topology\":";
+        json += ",\"topology\":"sv;
         AppendJsonString(json, TopologyName(net.Kind));
-        json += ",\"resistors\":[";
+        json += ",\"resistors\":["sv;
         for (int p = 0; p < PartCount(net.Kind); ++p) {
             if (p > 0)
                 json += ',';
             texts_.AppendNumber(json, net.Resistors[static_cast<std::size_t>(p)]);
         }
-        json += "],\"network\":";
+        json += "],\"network\":"sv;
         texts_.AppendNetwork(json, net);
         std::string value = ExactValueText(net);
         const NetworkFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
@@ -260,24 +262,24 @@ std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal&
                               DoubleBits(f.WorstLow) == DoubleBits(before->WorstLow) &&
                               DoubleBits(f.WorstHigh) == DoubleBits(before->WorstHigh);
         figures.Append(json, asBefore, [&] {
-            json += ",\"value\":";
+            json += ",\"value\":"sv;
             AppendJsonNumber(json, f.Value);
-            json += ",\"value_exact\":";
+            json += ",\"value_exact\":"sv;
             AppendJsonString(json, value);
-            json += ",\"error_percent\":";
+            json += ",\"error_percent\":"sv;
             AppendJsonNumber(json, f.ErrorPercent);
-            json += ",\"worst_case\":[";
+            json += ",\"worst_case\":["sv;
             AppendJsonNumber(json, f.WorstLow);
             json += ',';
             AppendJsonNumber(json, f.WorstHigh);
             json += ']';
         });
         valueBefore = std::move(value);
-        json += ",\"spread_percent\":";
+        json += ",\"spread_percent\":"sv;
         AppendJsonNumber(json, f.SpreadPercent);
         json += '}';
     }
-    json += "]}\n";
+    json += "]}\n"sv;
     return json;
 }
 
