@@ -834,7 +834,7 @@ bool TotalRange(const DividerRequest& request, Basis& basis) {
 }
 
 bool RatioFits(const Fraction& ratio) {
-    const Fraction smallest{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(-MinimumRatioExponent)};
+    static const Fraction smallest{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(-MinimumRatioExponent)};
     return !ratio.Denominator.IsZero() && ratio.Numerator < ratio.Denominator &&
            ratio.Denominator.BitLength() <= 800 && Compare(ratio, smallest) >= 0;
 }
@@ -865,8 +865,8 @@ bool Answerable(const DividerRequest& request, const ValueSet& set) {
 
 // The search ratio, held inside the margin where no divider can reach.
 void SetRatio(Basis& basis, const Fraction& ratio) {
-    const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
-    const Fraction high{low.Denominator - low.Numerator, low.Denominator};
+    static const Fraction low{Big(std::uint64_t{1}), BigUnsigned::PowerOfTen(SearchRatioMargin)};
+    static const Fraction high{low.Denominator - low.Numerator, low.Denominator};
     basis.Ratio = ratio;
     if (Compare(basis.Ratio, low) < 0)
         basis.Ratio = low;
