@@ -422,20 +422,6 @@ DividerJsonLines::DividerJsonLines(const DividerCommand& command, const Prepared
                      ",\"tolerance\":", JsonNumber(NearestDouble(values.Tolerance)), ",\"results\":["})),
       texts_(values.Set) {}
 
-void DividerJsonLines::AppendLeg(std::string& json, const Network& leg) const {
-    json += "{\"topology\":"sv;
-    AppendJsonString(json, TopologyName(leg.Kind));
-    json += ",\"resistors\":["sv;
-    for (int p = 0; p < PartCount(leg.Kind); ++p) {
-        if (p > 0)
-            json += ',';
-        texts_.AppendNumber(json, leg.Resistors[static_cast<std::size_t>(p)]);
-    }
-    json += "],\"network\":"sv;
-    texts_.AppendNetwork(json, leg);
-    json += '}';
-}
-
 std::string DividerJsonLines::Line(const DividerTarget& target,
                                    const std::vector<DividerResult>& results) const {
     std::string json = Cat(
@@ -455,10 +441,11 @@ std::string DividerJsonLines::Line(const DividerTarget& target,
             json += ',';
         json += "{\"rank\":"sv;
         json += std::to_string(r + 1);
-        json += ",\"top\":"sv;
-        AppendLeg(json, result.Top);
-        json += ",\"bottom\":"sv;
-        AppendLeg(json, result.Bottom);
+        json += ",\"top\":{"sv;
+        texts_.AppendNetworkFields(json, result.Top);
+        json += "},\"bottom\":{"sv;
+        texts_.AppendNetworkFields(json, result.Bottom);
+        json += '}';
         Fraction ratio = ExactDividerRatio(result.Top, result.Bottom);
         const DividerFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
         const bool asBefore = before && ratio.Numerator == ratioBefore.Numerator &&

@@ -113,9 +113,6 @@ public:
     std::string Line(const DividerTarget& target, const std::vector<DividerResult>& results) const;
 
 private:
-    // A leg: {"topology":..., "resistors":[...], "network":...}.
-    void AppendLeg(std::string& json, const Network& leg) const;
-
     std::string settings_; // from the series to the opening of the results
     ValueTexts texts_;
 };

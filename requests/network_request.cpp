@@ -244,16 +244,8 @@ std::string BestJsonLines::Line(std::string_view targetText, const ExactDecimal&
             json += ',';
         json += "{\"rank\":"sv;
         json += std::to_string(r + 1);
-        json += ",\"topology\":"sv;
-        AppendJsonString(json, TopologyName(net.Kind));
-        json += ",\"resistors\":["sv;
-        for (int p = 0; p < PartCount(net.Kind); ++p) {
-            if (p > 0)
-                json += ',';
-            texts_.AppendNumber(json, net.Resistors[static_cast<std::size_t>(p)]);
-        }
-        json += "],\"network\":"sv;
-        texts_.AppendNetwork(json, net);
+        json += ',';
+        texts_.AppendNetworkFields(json, net);
         std::string value = ExactValueText(net);
         const NetworkFigures* before = r > 0 ? &results[r - 1].Figures : nullptr;
         const bool asBefore = before && value == valueBefore &&

@@ -4,6 +4,8 @@
 
 namespace ohmpair::requests {
 
+using namespace std::string_view_literals;
+
 ValueTexts::ValueTexts(const ValueSet& set) : resistors_(set.Values) {
     numbers_.reserve(set.Values.size());
     for (const MicroOhms value : set.Values)
@@ -27,6 +29,19 @@ void ValueTexts::AppendNetwork(std::string& json, const Network& network) const 
     json += '"';
     resistors_.AppendNetwork(json, network);
     json += '"';
+}
+
+void ValueTexts::AppendNetworkFields(std::string& json, const Network& network) const {
+    json += "\"topology\":"sv;
+    AppendJsonString(json, TopologyName(network.Kind));
+    json += ",\"resistors\":["sv;
+    for (int p = 0; p < PartCount(network.Kind); ++p) {
+        if (p > 0)
+            json += ',';
+        AppendNumber(json, network.Resistors[static_cast<std::size_t>(p)]);
+    }
+    json += "],\"network\":"sv;
+    AppendNetwork(json, network);
 }
 
 } // namespace ohmpair::requests

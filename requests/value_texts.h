@@ -21,6 +21,9 @@ public:
     void AppendNumber(std::string& json, MicroOhms value) const;
     // The network's text (NetworkText) as a JSON string.
     void AppendNetwork(std::string& json, const Network& network) const;
+    // The fields of a network in a best or divider line:
+    // "topology":"series","resistors":[1.1,86.6],"network":"1R1 + 86R6".
+    void AppendNetworkFields(std::string& json, const Network& network) const;
 
 private:
     ResistorTexts resistors_;

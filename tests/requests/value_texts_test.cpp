@@ -32,6 +32,9 @@ TEST(ValueTexts, write_what_the_json_writes_for_values_in_the_set_and_beyond) {
         texts.AppendNetwork(json, network);
         EXPECT_EQ(json, JsonString(NetworkText(network)));
     }
+    std::string fields;
+    texts.AppendNetworkFields(fields, {Topology::Parallel, {10 * Ohm, 33 * Ohm}});
+    EXPECT_EQ(fields, "\"topology\":\"parallel\",\"resistors\":[10,33],\"network\":\"10 \xE2\x80\x96 33\"");
 }
 
 } // namespace
