@@ -235,8 +235,8 @@ void BatchThroughput(benchmark::State& state, std::vector<std::string_view> argu
 }
 
 // Figures of many digits, as a search's quotients and percentages have them: the shortest
-// text in integer arithmetic (which the page writes every figure with) against std::to_chars,
-// on the same values.
+// text in integer arithmetic (which every figure of a JSON line, a table and the page is
+// written with) against std::to_chars, on the same values.
 std::vector<double> ManyDigitFigures() {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<int> whole(1, 10'000'000);
