@@ -499,31 +499,32 @@ double NearestDouble(Wide numerator, Wide denominator) {
     return NearestDouble(Fraction{FromWide(numerator), FromWide(denominator)});
 }
 
-std::string FractionText(const Fraction& value) {
+std::string FractionText(Wide numerator, Wide denominator) {
     // Most fractions written (ratios of resistors, typed ratios) have 64-bit terms.
-    if (value.Numerator.BitLength() <= 64 && value.Denominator.BitLength() <= 64) {
-        const std::uint64_t numerator = value.Numerator.Low64();
-        const std::uint64_t denominator = value.Denominator.Low64();
-        const std::uint64_t divisor = std::gcd(numerator, denominator);
+    if (numerator >> 64 == 0 && denominator >> 64 == 0) {
+        const auto low = static_cast<std::uint64_t>(numerator);
+        const auto high = static_cast<std::uint64_t>(denominator);
+        const std::uint64_t divisor = std::gcd(low, high);
         char text[44]; // two 20-digit numbers and the slash
-        char* end = std::to_chars(text, text + 20, numerator / divisor).ptr;
-        if (denominator != divisor) {
+        char* end = std::to_chars(text, text + 20, low / divisor).ptr;
+        if (high != divisor) {
             *end++ = '/';
-            end = std::to_chars(end, end + 20, denominator / divisor).ptr;
+            end = std::to_chars(end, end + 20, high / divisor).ptr;
         }
         return std::string(text, end);
     }
-    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128) {
-        const Wide numerator = ToWide(value.Numerator);
-        const Wide denominator = ToWide(value.Denominator);
-        const Wide divisor = WideGcd(numerator, denominator);
-        std::string text = WideText(numerator / divisor);
-        if (denominator != divisor) {
-            text += '/';
-            text += WideText(denominator / divisor);
-        }
-        return text;
+    const Wide divisor = WideGcd(numerator, denominator);
+    std::string text = WideText(numerator / divisor);
+    if (denominator != divisor) {
+        text += '/';
+        text += WideText(denominator / divisor);
     }
+    return text;
+}
+
+std::string FractionText(const Fraction& value) {
+    if (value.Numerator.BitLength() <= 128 && value.Denominator.BitLength() <= 128)
+        return FractionText(ToWide(value.Numerator), ToWide(value.Denominator));
     const BigUnsigned divisor = Gcd(value.Numerator, value.Denominator);
     BigUnsigned numerator;
     BigUnsigned denominator;

@@ -104,4 +104,7 @@ WideUnsigned WideGcd(WideUnsigned a, WideUnsigned b);
 // NearestDouble of numerator / denominator (denominator nonzero).
 double NearestDouble(WideUnsigned numerator, WideUnsigned denominator);
 
+// FractionText of numerator / denominator (denominator nonzero).
+std::string FractionText(WideUnsigned numerator, WideUnsigned denominator);
+
 } // namespace ohmpair

@@ -154,6 +154,21 @@ std::string ExactText(const ExactDecimal& ohms) {
 }
 
 std::string ExactValueText(const Network& network) {
+    // One resistor or two, the networks most lists hold, in 128 bits: (a + b) / 10^6 ohms,
+    // a b / ((a + b) 10^6) ohms. Values below 2^62 micro-ohms keep them there.
+    const auto a = static_cast<WideUnsigned>(network.Resistors[0]);
+    const auto b = static_cast<WideUnsigned>(network.Resistors[1]);
+    constexpr auto perOhm = static_cast<WideUnsigned>(MicroOhmsPerOhm);
+    switch (network.Kind) {
+    case Topology::Single:
+        return FractionText(a, perOhm);
+    case Topology::Series:
+        return FractionText(a + b, perOhm);
+    case Topology::Parallel:
+        return FractionText(a * b, (a + b) * perOhm);
+    default:
+        break;
+    }
     Fraction ohms = ExactNetworkValue(network);
     ohms.Denominator = ohms.Denominator * BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm));
     return FractionText(ohms);

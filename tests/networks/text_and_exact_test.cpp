@@ -240,6 +240,18 @@ TEST(ExactValueText, gives_the_network_value_in_ohms) {
     EXPECT_EQ(ExactValueText({Topology::Parallel, {1'130'000 * Ohm, 7'870'000 * Ohm, 0}}), "8893100/9");
     EXPECT_EQ(ExactValueText({Topology::Parallel, {180 * Ohm, 180 * Ohm, 0}}), "90");
     EXPECT_EQ(ExactValueText({Topology::Single, {470'000, 0, 0}}), "47/100");
+    // Up to the largest values, whose products pass 64 bits: as the exact value in big numbers.
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 2000; ++i) {
+        const auto bits = std::uniform_int_distribution<unsigned>(1, 62)(random);
+        const auto value = [&] { return static_cast<MicroOhms>(random() >> (64 - bits)) + 1; };
+        for (const Topology kind : {Topology::Single, Topology::Series, Topology::Parallel}) {
+            const Network network{kind, {value(), value(), 0}};
+            Fraction ohms = ExactNetworkValue(network);
+            ohms.Denominator = ohms.Denominator * BigUnsigned(static_cast<std::uint64_t>(MicroOhmsPerOhm));
+            EXPECT_EQ(ExactValueText(network), FractionText(ohms));
+        }
+    }
 }
 
 TEST(NearestDouble, rounds_fractions_correctly) {
