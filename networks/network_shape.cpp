@@ -109,7 +109,12 @@ const std::vector<NetworkShape>& AllShapes() {
     return shapes;
 }
 
-const NetworkShape& ShapeOf(Topology kind) { return AllShapes()[static_cast<std::size_t>(kind)]; }
+const NetworkShape& ShapeOf(Topology kind) {
+    // Asked for at every network a search keeps: the table's start is kept here, without a
+    // call to find it.
+    static const NetworkShape* const shapes = AllShapes().data();
+    return shapes[static_cast<std::size_t>(kind)];
+}
 
 bool InCanonicalOrder(const Network& network) { return Canonical(ShapeOf(network.Kind).Tree, network); }
 
