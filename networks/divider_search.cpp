@@ -700,19 +700,27 @@ struct FigureBasis {
 };
 
 DividerFigures Figures(const Network& top, const Network& bottom, const FigureBasis& basis) {
-    const ExactDivider exact = MakeExact(top, bottom);
+    // The exact legs in big numbers only where a figure needs them: legs of whole micro-ohms
+    // without a supply need none.
+    std::optional<ExactDivider> exactLegs;
+    const auto exact = [&]() -> const ExactDivider& {
+        if (!exactLegs)
+            exactLegs = MakeExact(top, bottom);
+        return *exactLegs;
+    };
     const std::optional<std::uint64_t> wholeTop = WholeValue(top);
     const std::optional<std::uint64_t> wholeBottom = WholeValue(bottom);
     const bool whole = wholeTop && wholeBottom;
     DividerFigures figures;
     // Of two whole numbers below 2^53, one division of their doubles rounds as NearestDouble.
     figures.Ratio = whole ? static_cast<double>(*wholeBottom) / static_cast<double>(*wholeTop + *wholeBottom)
-                          : NearestDouble({exact.U, exact.Sum});
+                          : NearestDouble({exact().U, exact().Sum});
 
     // 100 (u / s - p / q) / (p / q) = 100 (u q - p s) / (s p).
     // With t = n / d: low = u (d - n) / (w (d + n) + u (d - n)), high the other way round.
     const Fraction& r = basis.Ratio;
     const Fraction& t = basis.Tolerance;
+    const bool supplied = basis.Vin || basis.Vref;
     Fraction low;
     Fraction high;
     // Whole legs (below 2^53) and a ratio and a tolerance of 64-bit terms keep every product
@@ -726,31 +734,35 @@ DividerFigures Figures(const Network& top, const Network& bottom, const FigureBa
         const Wide right = p * (u + w);
         const bool below = left < right;
         const Wide gap = below ? right - left : left - right;
-        const double error = NearestDouble({FromWide(gap * 100), FromWide((u + w) * p)});
+        const double error = NearestDouble(gap * 100, (u + w) * p);
         figures.ErrorPercent = below ? -error : error;
         const Wide minus = t.Denominator.Low64() - t.Numerator.Low64(); // n <= d
         const Wide plus = static_cast<Wide>(t.Denominator.Low64()) + t.Numerator.Low64();
-        low = {FromWide(u * minus), FromWide(w * plus + u * minus)};
-        high = {FromWide(u * plus), FromWide(w * minus + u * plus)};
+        figures.WorstLow = NearestDouble(u * minus, w * plus + u * minus);
+        figures.WorstHigh = NearestDouble(u * plus, w * minus + u * plus);
+        if (supplied) {
+            low = {FromWide(u * minus), FromWide(w * plus + u * minus)};
+            high = {FromWide(u * plus), FromWide(w * minus + u * plus)};
+        }
     } else {
-        const BigUnsigned left = exact.U * r.Denominator;
-        const BigUnsigned right = r.Numerator * exact.Sum;
+        const BigUnsigned left = exact().U * r.Denominator;
+        const BigUnsigned right = r.Numerator * exact().Sum;
         const bool below = left < right;
         const BigUnsigned gap = below ? right - left : left - right;
-        const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact.Sum * r.Numerator});
+        const double error = NearestDouble({gap * Big(std::uint64_t{100}), exact().Sum * r.Numerator});
         figures.ErrorPercent = below ? -error : error;
         const BigUnsigned minus = t.Denominator - t.Numerator;
         const BigUnsigned plus = t.Denominator + t.Numerator;
-        low = {exact.U * minus, exact.W * plus + exact.U * minus};
-        high = {exact.U * plus, exact.W * minus + exact.U * plus};
+        low = {exact().U * minus, exact().W * plus + exact().U * minus};
+        high = {exact().U * plus, exact().W * minus + exact().U * plus};
+        figures.WorstLow = NearestDouble(low);
+        figures.WorstHigh = NearestDouble(high);
     }
-    figures.WorstLow = NearestDouble(low);
-    figures.WorstHigh = NearestDouble(high);
 
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
     figures.Total = whole
                         ? static_cast<double>(*wholeTop + *wholeBottom) / static_cast<double>(MicroOhmsPerOhm)
-                        : NearestDouble({exact.Sum, exact.LegDenominators * perOhm});
+                        : NearestDouble({exact().Sum, exact().LegDenominators * perOhm});
 
     const auto times = [](const Fraction& a, const Fraction& b) {
         return NearestDouble({a.Numerator * b.Numerator, a.Denominator * b.Denominator});
@@ -759,7 +771,7 @@ DividerFigures Figures(const Network& top, const Network& bottom, const FigureBa
         return NearestDouble({a.Numerator * b.Denominator, a.Denominator * b.Numerator});
     };
     if (basis.Vin) {
-        figures.Vout = times(*basis.Vin, {exact.U, exact.Sum});
+        figures.Vout = times(*basis.Vin, {exact().U, exact().Sum});
         figures.VoutLow = times(*basis.Vin, low);
         figures.VoutHigh = times(*basis.Vin, high);
         const double vin = NearestDouble(*basis.Vin);
@@ -774,7 +786,7 @@ DividerFigures Figures(const Network& top, const Network& bottom, const FigureBa
         figures.BottomPower = square * bottomOhms;
     } else if (basis.Vref) {
         // Vout = Vref / ratio: the highest ratio gives the lowest output.
-        figures.Vout = over(*basis.Vref, {exact.U, exact.Sum});
+        figures.Vout = over(*basis.Vref, {exact().U, exact().Sum});
         figures.VoutLow = over(*basis.Vref, high);
         figures.VoutHigh = over(*basis.Vref, low);
     }
