@@ -27,7 +27,7 @@ std::string NetworkText(const Network& network);
 // The texts of a value set's resistors, written once for the many networks of a batch.
 class ResistorTexts {
 public:
-    explicit ResistorTexts(const std::vector<MicroOhms>& values); // ascending
+    explicit ResistorTexts(const std::vector<MicroOhms>& values);
 
     // Where the value stands among the set's values; nothing when it is not one of them.
     std::optional<std::size_t> IndexOf(MicroOhms value) const;
