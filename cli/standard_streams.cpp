@@ -110,10 +110,30 @@ bool BufferedOutput::Write(std::string_view text) {
 bool BufferedOutput::Flush() {
     if (held_.empty())
         return std::ferror(stream_) == 0;
+#ifdef _WIN32
     // Bytes as they are: no stream locale, no newline translation.
     const bool written = std::fwrite(held_.data(), 1, held_.size(), stream_) == held_.size();
     held_.clear();
     return written && std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+#else
+    // Straight to the descriptor, in as few writes as it takes: through the stream, each block
+    // went out as a write of 64 KiB and one of the rest. Nothing else writes to the stream
+    // while a batch runs, and what it held is sent first.
+    if (std::fflush(stream_) != 0)
+        return false;
+    const int fd = fileno(stream_);
+    std::size_t sent = 0;
+    while (sent < held_.size()) {
+        const ssize_t n = write(fd, held_.data() + sent, held_.size() - sent);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    held_.clear();
+    return true;
+#endif
 }
 
 } // namespace ohmpair::cli

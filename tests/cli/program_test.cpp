@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <ostream>
 #include <poll.h>
@@ -29,7 +30,8 @@ enum class Stdout { Pipe, Full, Closed };
 
 // Starts OHMPAIR_CLI_PATH with the arguments and reads its output pipes until they close, so
 // that neither can fill up and stall the program.
-Captured RunCli(const std::vector<std::string>& arguments, Stdout stdoutTo = Stdout::Pipe) {
+Captured RunCli(const std::vector<std::string>& arguments, Stdout stdoutTo = Stdout::Pipe,
+                const char* stdinFrom = nullptr) {
     Captured captured;
     int outPipe[2];
     int errPipe[2];
@@ -46,6 +48,8 @@ Captured RunCli(const std::vector<std::string>& arguments, Stdout stdoutTo = Std
     else
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (stdinFrom != nullptr)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinFrom, O_RDONLY, 0);
     for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
 
@@ -443,6 +447,23 @@ TEST_P(OutputThatCannotBeWritten, is_a_failure_with_exit_status_2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutputThatCannotBeWritten, testing::ValuesIn(WriteFailures), RowName{});
+
+// A batch writes its answers straight to the descriptor: one answer, flushed at the end, and
+// thousands, flushed as each block fills, fail alike on a full disk.
+TEST(Program, batch_output_that_cannot_be_written_is_a_failure_with_exit_status_2) {
+    for (const int targets : {1, 3000}) {
+        const std::string path = testing::TempDir() + "ohmpair_batch_targets.txt";
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        for (int i = 0; i < targets; ++i)
+            std::fprintf(file, "%d\n", 100 + i);
+        std::fclose(file);
+        const Captured run = RunCli({"best", "--batch", "--series", "E24"}, Stdout::Full, path.c_str());
+        EXPECT_EQ(run.exitStatus, 2) << targets;
+        EXPECT_EQ(run.err, "ohmpair-cli: could not write the output\n") << targets;
+        std::remove(path.c_str());
+    }
+}
 
 // The same long report, written where it can be, is whole.
 TEST(Program, long_output_is_written_whole) {
