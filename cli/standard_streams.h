@@ -36,8 +36,9 @@ private:
     bool ended_ = false;
 };
 
-// Answers gathered in memory and written to a stdio stream by Flush, or by Write once a
-// block's worth is held.
+// Answers gathered in memory and written by Flush, or by Write once a block's worth is held:
+// to the stdio stream's descriptor, after anything the stream itself held (on Windows through
+// the stream).
 class BufferedOutput final : public OutputSink {
 public:
     explicit BufferedOutput(std::FILE* stream);
