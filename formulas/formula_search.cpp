@@ -1315,6 +1315,18 @@ FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
         assignments *= n;
     }
     assignments_ = assignments;
+    if (ScaleFree(formula) &&
+        std::all_of(set.Counts.begin(), set.Counts.end(), [](int count) { return count == Unlimited; })) {
+        tenfold_.assign(n, -1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const MicroOhms value = set.Values[i];
+            if (value > std::numeric_limits<MicroOhms>::max() / 10)
+                break;
+            const auto at = std::lower_bound(set.Values.begin(), set.Values.end(), 10 * value);
+            if (at != set.Values.end() && *at == 10 * value)
+                tenfold_[i] = static_cast<int>(at - set.Values.begin());
+        }
+    }
     // A target searched on its own tries about every assignment of the other variables, a
     // few values each; the table, sorted only where searches reach, costs about as much as an
     // eighth of the set's size in such searches (measured over E96 and E192). Without a
@@ -1385,6 +1397,11 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
         }
         (inner[s] ? innerSteps : outerSteps).push_back(s);
     }
+    // The assignments a tenth of which is in the set too: the table keeps the tenth.
+    std::vector<bool> scaledDown(tenfold_.empty() ? 0 : n);
+    for (const int up : tenfold_)
+        if (up >= 0)
+            scaledDown[static_cast<std::size_t>(up)] = true;
     std::vector<Approx> slots(formula.Steps.size());            // the steps of the row's other variables
     std::vector<std::vector<Approx>> row(formula.Steps.size()); // the others, along the row
     for (const std::uint32_t s : innerSteps)
@@ -1399,7 +1416,12 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
             slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
         for (const std::uint32_t s : innerSteps)
             RowValues(formula.Steps[s], inner, slots, row, ohms, ohmsError, from, to, row[s]);
+        bool othersScaledDown = !scaledDown.empty();
+        for (std::size_t v = 0; v + 1 < variables; ++v)
+            othersScaledDown = othersScaledDown && scaledDown[static_cast<std::size_t>(index[v])];
         for (std::size_t i = from; i < to; ++i, ++a) {
+            if (othersScaledDown && scaledDown[i])
+                continue;
             std::array<int, 3> at = index;
             at[variables - 1] = static_cast<int>(i);
             if (limitedStock && !InStock(set, variables, at))
@@ -1472,6 +1494,18 @@ void FormulaBatch::Table() {
     bucketSorted_ = std::make_unique<std::once_flag[]>(Buckets);
 }
 
+bool FormulaBatch::Tenfold(std::array<int, 3>& index) const {
+    if (tenfold_.empty())
+        return false;
+    const std::size_t variables = formula_.Variables.size();
+    for (std::size_t v = 0; v < variables; ++v)
+        if (tenfold_[static_cast<std::size_t>(index[v])] < 0)
+            return false;
+    for (std::size_t v = 0; v < variables; ++v)
+        index[v] = tenfold_[static_cast<std::size_t>(index[v])];
+    return true;
+}
+
 std::size_t FormulaBatch::BucketOf(double value) {
     // The value's bits made to order as the values do (0 and -0 as one).
     const std::uint64_t bits = DoubleBits(value == 0 ? 0.0 : value);
@@ -1508,8 +1542,13 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);
+        if (candidate.Lower > collector.Limit())
+            return;
         candidate.Index = IndexOf(a);
         collector.Add(candidate);
+        // The assignment stands for its tenfold ones, of the same value.
+        while (Tenfold(candidate.Index))
+            collector.Add(candidate);
     };
     for (const std::uint32_t a : unplaced_)
         offer(Unknown, a);

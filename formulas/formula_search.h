@@ -74,6 +74,10 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
 // SearchFormula ranks them; until then, and beyond MaxTabledAssignments (three variables
 // over a long series), each target is searched on its own. The lists are the same either
 // way. Several threads may search at once. The formula and the set must outlive it.
+//
+// A scale-free formula (ScaleFree) over a set without counts has one value at 1k/2k, 10k/20k
+// and 100k/200k: the table keeps the first of such a run of tenfold assignments, and a
+// search that reaches it takes the others with it.
 class FormulaBatch {
 public:
     static constexpr std::size_t MaxTabledAssignments = std::size_t{1} << 21;
@@ -130,10 +134,16 @@ private:
     Part TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
                    const std::vector<double>& ohmsError, Entry* out) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
+    // Whether every variable's value at index has ten times itself in the set; if so, index
+    // moves there.
+    bool Tenfold(std::array<int, 3>& index) const;
 
     const CompiledFormula& formula_;
     const ValueSet& set_;
     std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
+    // Per table index, the index of ten times its value, or -1; empty when the table keeps
+    // every assignment.
+    std::vector<int> tenfold_;
     std::atomic<std::size_t> tableAfter_ = 0;
     std::atomic<std::size_t> searched_ = 0;
     std::once_flag tableOnce_;

@@ -4,7 +4,7 @@
 // with counts. Targets come from a fixed seed: exact values of assignments (exact hits and
 // the ties among them), midpoints of two values (exact ties between two), the same rounded
 // to twenty places (near ties), round numbers, zero and negative numbers. A batch
-// lists the same from its table.
+// lists the same from its table, scale-free formulas included.
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -64,6 +64,11 @@ const DifferentialRow Rows[] = {
     {"pole_on_a_table_value", "Rf/(Rg - 4k7)", {}, Series::E12, Ohm, 10'000'000 * Ohm, 20},
     {"parallel_pole_on_table_values", "R1 || (R2 - 10k)", {}, Series::E12, Ohm, 1'000'000 * Ohm, 20},
     {"every_variable_twice_difference", "(R1 - R2)/(R1 + R2)", {}, Series::E12, Ohm, 10'000'000 * Ohm, 25},
+    // Scale-free: a batch tables one of each run of tenfold assignments. Decades cut short at
+    // both ends, three variables, and every assignment one value.
+    {"scale_free_in_partial_decades", "1 + Rf/Rg", {}, Series::E24, 47 * Ohm / 10, 220'000 * Ohm, 25},
+    {"scale_free_three_variables", "R1/(R2 + R3)", {}, Series::E12, 10 * Ohm, 4'700 * Ohm, 20},
+    {"scale_free_every_assignment_ties", "R1/R1 + R2/R2", {}, Series::E12, Ohm, 1'000'000 * Ohm, 8},
     {"every_variable_twice_pole", "1/(R1 - R2) + R2/R1", {}, Series::E12, 10 * Ohm, 1'000'000 * Ohm, 20},
     {"every_variable_twice_parallel", "R1*R2/1k - (R1 || R2)", {}, Series::E24, 10 * Ohm, 100'000 * Ohm, 15},
     {"three_with_one_to_solve", "R1 + R2 || R3", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 20},
