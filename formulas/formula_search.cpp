@@ -1367,10 +1367,10 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
 // The steps that do not depend on the last variable are evaluated once per row, the others
 // one operation along the whole row at a time, so that the loops that run once per
 // assignment each do one kind of arithmetic. Flattened: the arithmetic is inlined into them.
-[[gnu::flatten]] FormulaBatch::Part FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
-                                                            const std::vector<double>& ohms,
-                                                            const std::vector<double>& ohmsError,
-                                                            Entry* out) const {
+template <typename Keep>
+[[gnu::flatten]] void
+FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
+                        const std::vector<double>& ohmsError, Part& part, const Keep& keep) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
@@ -1402,23 +1402,28 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
     for (const int up : tenfold_)
         if (up >= 0)
             scaledDown[static_cast<std::size_t>(up)] = true;
+    // Where the other variables' values all have their tenths, a row keeps no value past the
+    // last without one (in a series, past the first decade).
+    std::size_t keptEnd = scaledDown.size();
+    while (keptEnd > 0 && scaledDown[keptEnd - 1])
+        --keptEnd;
     std::vector<Approx> slots(formula.Steps.size());            // the steps of the row's other variables
     std::vector<std::vector<Approx>> row(formula.Steps.size()); // the others, along the row
     for (const std::uint32_t s : innerSteps)
         row[s].resize(n);
     const std::size_t result = formula.Steps.size() - 1;
-    Part part;
     std::array<int, 3> index = IndexOf(first);
     for (std::uint32_t a = first; a < last;) {
         const auto from = static_cast<std::size_t>(index[variables - 1]);
-        const std::size_t to = std::min<std::size_t>(n, from + (last - a));
+        const std::size_t rowEnd = std::min<std::size_t>(n, from + (last - a));
+        bool othersScaledDown = !scaledDown.empty();
+        for (std::size_t v = 0; v + 1 < variables; ++v)
+            othersScaledDown = othersScaledDown && scaledDown[static_cast<std::size_t>(index[v])];
+        const std::size_t to = othersScaledDown ? std::clamp(keptEnd, from, rowEnd) : rowEnd;
         for (const std::uint32_t s : outerSteps)
             slots[s] = StepValue(formula, s, slots, ohms, ohmsError, index);
         for (const std::uint32_t s : innerSteps)
             RowValues(formula.Steps[s], inner, slots, row, ohms, ohmsError, from, to, row[s]);
-        bool othersScaledDown = !scaledDown.empty();
-        for (std::size_t v = 0; v + 1 < variables; ++v)
-            othersScaledDown = othersScaledDown && scaledDown[static_cast<std::size_t>(index[v])];
         for (std::size_t i = from; i < to; ++i, ++a) {
             if (othersScaledDown && scaledDown[i])
                 continue;
@@ -1436,8 +1441,9 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
                 continue;
             }
             part.LargestError = std::max(part.LargestError, f.Error);
-            out[part.Count++] = {f.Value, f.Error, a};
+            keep(Entry{f.Value, f.Error, a});
         }
+        a += static_cast<std::uint32_t>(rowEnd - to);
         // The next row: the last variable from its first value, the others one on.
         index[variables - 1] = 0;
         for (std::size_t v = variables - 1; v-- > 0;) {
@@ -1446,10 +1452,6 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
             index[v] = 0;
         }
     }
-    part.Places.assign(Buckets, 0);
-    for (const Entry& e : std::span(out, part.Count))
-        ++part.Places[BucketOf(e.Value)];
-    return part;
 }
 
 void FormulaBatch::Table() {
@@ -1460,38 +1462,53 @@ void FormulaBatch::Table() {
     std::vector<double> ohms;
     std::vector<double> ohmsError;
     ValuesInOhms(set_, ohms, ohmsError);
-    // Each part's entries where its assignments begin, in one block of memory for them all.
-    TableVector<Entry> built(assignments_);
-    std::vector<Part> done(parts);
-    InParts(parts, [&](std::size_t p) {
-        done[p] = TablePart(bound(p), bound(p + 1), ohms, ohmsError, built.data() + bound(p));
-    });
     // By the top bits of their values into buckets, in value order, each bucket's entries in
     // assignment order: a bucket is sorted when a search first reaches it, so that values no
-    // target comes near are never sorted. Each part knows how many of its entries go in each
-    // bucket; where they go follows, and the parts place them at once.
-    bucketStart_.assign(Buckets + 1, 0);
-    std::uint32_t placed = 0;
-    for (std::size_t b = 0; b < Buckets; ++b) {
-        bucketStart_[b] = placed;
-        for (Part& part : done) {
-            const std::uint32_t count = part.Places[b];
-            part.Places[b] = placed;
-            placed += count;
+    // target comes near are never sorted. The parts count their entries in each bucket, then
+    // evaluate them again to place them: arithmetic costs less than the fresh memory an
+    // array to place them from would take.
+    std::vector<Part> done(parts);
+    InParts(parts, [&](std::size_t p) {
+        Part& part = done[p];
+        TablePart(bound(p), bound(p + 1), ohms, ohmsError, part,
+                  [&part](const Entry& e) { part.Count(BucketOf(e.Value)); });
+    });
+    std::size_t first = Buckets;
+    std::size_t end = 0;
+    for (const Part& part : done) {
+        if (!part.Places.empty()) {
+            first = std::min(first, part.FirstBucket);
+            end = std::max(end, part.FirstBucket + part.Places.size());
         }
     }
-    bucketStart_[Buckets] = placed;
+    firstBucket_ = std::min(first, end);
+    const std::size_t buckets = std::max<std::size_t>(end - firstBucket_, 1);
+    bucketStart_.assign(buckets + 1, 0);
+    std::uint32_t placed = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        bucketStart_[b] = placed;
+        for (Part& part : done) {
+            const std::size_t at = firstBucket_ + b - part.FirstBucket; // wraps around below its first
+            if (at < part.Places.size()) {
+                const std::uint32_t count = part.Places[at];
+                part.Places[at] = placed;
+                placed += count;
+            }
+        }
+    }
+    bucketStart_[buckets] = placed;
     entries_.resize(placed); // left as it is: written whole below
     InParts(parts, [&](std::size_t p) {
         Part& part = done[p];
-        for (const Entry& e : std::span(built.data() + bound(p), part.Count))
-            entries_[part.Places[BucketOf(e.Value)]++] = e;
+        Part again; // what the first pass has
+        TablePart(bound(p), bound(p + 1), ohms, ohmsError, again,
+                  [&](const Entry& e) { entries_[part.Places[BucketOf(e.Value) - part.FirstBucket]++] = e; });
     });
     for (const Part& part : done) {
         unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
         largestError_ = std::max(largestError_, part.LargestError);
     }
-    bucketSorted_ = std::make_unique<std::once_flag[]>(Buckets);
+    bucketSorted_ = std::make_unique<std::once_flag[]>(buckets);
 }
 
 bool FormulaBatch::Tenfold(std::array<int, 3>& index) const {
@@ -1504,6 +1521,33 @@ bool FormulaBatch::Tenfold(std::array<int, 3>& index) const {
     for (std::size_t v = 0; v < variables; ++v)
         index[v] = tenfold_[static_cast<std::size_t>(index[v])];
     return true;
+}
+
+void FormulaBatch::Part::Count(std::size_t bucket) {
+    // Grown to take the bucket and as many again beyond it, so that a part whose values
+    // spread out step by step copies its counts a few times only.
+    if (bucket - FirstBucket >= Places.size()) {
+        const std::size_t end = FirstBucket + Places.size();
+        const std::size_t slack = Places.size() + 1;
+        const std::size_t newFirst = Places.empty()         ? bucket
+                                     : bucket < FirstBucket ? bucket - std::min(bucket, slack)
+                                                            : FirstBucket;
+        const std::size_t newEnd = Places.empty() ? bucket + 1
+                                   : bucket < end ? end
+                                                  : std::min(Buckets, bucket + slack);
+        std::vector<std::uint32_t> grown(newEnd - newFirst, 0);
+        std::copy(Places.begin(), Places.end(),
+                  grown.begin() + static_cast<std::ptrdiff_t>(FirstBucket - newFirst));
+        FirstBucket = newFirst;
+        Places = std::move(grown);
+    }
+    ++Places[bucket - FirstBucket];
+}
+
+std::size_t FormulaBatch::TableBucketOf(double value) const {
+    const std::size_t last = bucketStart_.size() - 2;
+    const std::size_t bucket = BucketOf(value);
+    return bucket < firstBucket_ ? 0 : std::min(bucket - firstBucket_, last);
 }
 
 std::size_t FormulaBatch::BucketOf(double value) {
@@ -1561,7 +1605,7 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
         return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();
     };
     // Each side's bucket, sorted before its entries are read.
-    std::size_t rightBucket = BucketOf(t.Value);
+    std::size_t rightBucket = TableBucketOf(t.Value);
     std::size_t leftBucket = rightBucket;
     SortBucket(rightBucket);
     const auto at = [&](std::size_t bucket) {

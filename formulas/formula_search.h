@@ -108,18 +108,22 @@ private:
 
     // What a part of the table keeps of its assignments beside their entries.
     struct Part {
-        std::size_t Count = 0; // entries written
         std::vector<std::uint32_t> Unplaced;
         double LargestError = 0;
-        // Per bucket, how many of the entries fall in it; then, while they are placed, where
-        // the next one goes.
+        // Per bucket from FirstBucket on, how many of the entries fall in it; then, while they
+        // are placed, where the next one goes. Only the buckets the entries reach: few of all.
+        std::size_t FirstBucket = 0;
         std::vector<std::uint32_t> Places;
+        void Count(std::size_t bucket);
     };
-    // Entries are kept in buckets by the top bits of their values.
+    // Entries are kept in buckets by the top bits of their values; the table holds those
+    // from its lowest entry's to its highest's.
     static constexpr int BucketBits = 16;
     static constexpr std::size_t Buckets = std::size_t{1} << BucketBits;
     static std::size_t BucketOf(double value);
-    // Sorts the bucket by value, then assignment, unless a search already has.
+    // The table's bucket for the value: its first or last where the value lies beyond them.
+    std::size_t TableBucketOf(double value) const;
+    // Sorts the table's bucket by value, then assignment, unless a search already has.
     void SortBucket(std::size_t bucket) const;
     // Threads for the table: a part smaller than MinAssignmentsPerThread is not worth one.
     // The parts depend on the table's size alone, so that every machine builds it alike.
@@ -130,9 +134,11 @@ private:
     // The table indices of the assignment's variables.
     std::array<int, 3> IndexOf(std::uint32_t assignment) const;
     // ohms and ohmsError: the set's values in double and their bounds.
-    // The entries go to out, in assignment order, one place for each assignment at most.
-    Part TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
-                   const std::vector<double>& ohmsError, Entry* out) const;
+    // keep(entry) takes the entries, in assignment order, one for each assignment at most;
+    // part, the rest.
+    template <typename Keep>
+    void TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
+                   const std::vector<double>& ohmsError, Part& part, const Keep& keep) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
     // Whether every variable's value at index has ten times itself in the set; if so, index
     // moves there.
@@ -151,7 +157,8 @@ private:
     // By bucket; within a bucket by value, then assignment, once SortBucket has sorted it,
     // which searches may do at any time: hence mutable.
     mutable TableVector<Entry> entries_;
-    std::vector<std::uint32_t> bucketStart_; // per bucket, and the end
+    std::size_t firstBucket_ = 0;            // BucketOf the table's first bucket
+    std::vector<std::uint32_t> bucketStart_; // per bucket of the table, and the end
     std::unique_ptr<std::once_flag[]> bucketSorted_;
     std::vector<std::uint32_t> unplaced_; // whose value no double holds
     double largestError_ = 0;
