@@ -31,6 +31,8 @@ public:
 
     // Where the value stands among the set's values; nothing when it is not one of them.
     std::optional<std::size_t> IndexOf(MicroOhms value) const;
+    // ResistorText of the set's value at that place.
+    const std::string& Text(std::size_t at) const { return texts_[at]; }
     // NetworkText(network), appended to text.
     void AppendNetwork(std::string& text, const Network& network) const;
 

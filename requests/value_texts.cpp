@@ -1,6 +1,7 @@
 #include "value_texts.h"
 
 #include "json_text.h"
+#include "table_text.h"
 
 namespace ohmpair::requests {
 
@@ -10,6 +11,11 @@ ValueTexts::ValueTexts(const ValueSet& set) : resistors_(set.Values) {
     numbers_.reserve(set.Values.size());
     for (const MicroOhms value : set.Values)
         numbers_.push_back(JsonNumber(OhmsOf(value)));
+    singleFields_.reserve(set.Values.size());
+    for (std::size_t at = 0; at < set.Values.size(); ++at)
+        singleFields_.push_back(
+            Cat({"\"topology\":", JsonString(TopologyName(Topology::Single)), ",\"resistors\":[",
+                 numbers_[at], "],\"network\":\"", resistors_.Text(at), "\""}));
 }
 
 std::string_view ValueTexts::Number(MicroOhms value, std::string& spare) const {
@@ -32,6 +38,12 @@ void ValueTexts::AppendNetwork(std::string& json, const Network& network) const 
 }
 
 void ValueTexts::AppendNetworkFields(std::string& json, const Network& network) const {
+    if (network.Kind == Topology::Single) {
+        if (const std::optional<std::size_t> at = resistors_.IndexOf(network.Resistors[0])) {
+            json += singleFields_[*at];
+            return;
+        }
+    }
     json += "\"topology\":"sv;
     AppendJsonString(json, TopologyName(network.Kind));
     json += ",\"resistors\":["sv;

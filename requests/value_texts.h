@@ -28,6 +28,8 @@ public:
 private:
     ResistorTexts resistors_;
     std::vector<std::string> numbers_; // of each value, in the set's order
+    // AppendNetworkFields of each value alone: most legs of a divider are one resistor.
+    std::vector<std::string> singleFields_;
 };
 
 } // namespace ohmpair::requests
