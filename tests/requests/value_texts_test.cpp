@@ -32,9 +32,24 @@ TEST(ValueTexts, write_what_the_json_writes_for_values_in_the_set_and_beyond) {
         texts.AppendNetwork(json, network);
         EXPECT_EQ(json, JsonString(NetworkText(network)));
     }
-    std::string fields;
-    texts.AppendNetworkFields(fields, {Topology::Parallel, {10 * Ohm, 33 * Ohm}});
-    EXPECT_EQ(fields, "\"topology\":\"parallel\",\"resistors\":[10,33],\"network\":\"10 \xE2\x80\x96 33\"");
+    const struct {
+        Network network;
+        const char* fields;
+    } rows[] = {
+        {{Topology::Parallel, {10 * Ohm, 33 * Ohm}},
+         "\"topology\":\"parallel\",\"resistors\":[10,33],\"network\":\"10 \xE2\x80\x96 33\""},
+        // One resistor of the set, from its text made once; one beyond it, written there.
+        {{Topology::Single, {4700 * Ohm}},
+         "\"topology\":\"single\",\"resistors\":[4700],\"network\":\"4k7\""},
+        {{Topology::Single, {470'000}}, "\"topology\":\"single\",\"resistors\":[0.47],\"network\":\"0R47\""},
+        {{Topology::Single, {22 * Ohm}}, "\"topology\":\"single\",\"resistors\":[22],\"network\":\"22\""},
+    };
+    for (const auto& row : rows) {
+        std::string fields = "{";
+        texts.AppendNetworkFields(fields, row.network);
+        EXPECT_EQ(fields.substr(1), row.fields);
+        EXPECT_EQ(fields.front(), '{');
+    }
 }
 
 } // namespace
