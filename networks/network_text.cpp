@@ -39,7 +39,7 @@ void WriteMember(const ShapePart& part, const Network& network, std::string& tex
         resistorText(network.Resistors[static_cast<std::size_t>(part.Place)], text);
         return;
     }
-    const std::string_view join = part.What == ShapePart::Join::Series ? std::string_view(" + ") : Parallel;
+    const std::string_view join = JoinText(part.What == ShapePart::Join::Series);
     for (std::size_t m = 0; m < part.Parts.size(); ++m) {
         if (m > 0)
             text += join;
@@ -61,7 +61,7 @@ void WriteNetwork(const Network& network, std::string& text, const AppendResisto
         resistorText(network.Resistors[0], text);
     } else if (network.Kind == Topology::Series || network.Kind == Topology::Parallel) {
         resistorText(network.Resistors[0], text);
-        text += network.Kind == Topology::Series ? std::string_view(" + ") : Parallel;
+        text += JoinText(network.Kind == Topology::Series);
         resistorText(network.Resistors[1], text);
     } else {
         WriteMember(ShapeOf(network.Kind).Tree, network, text, resistorText);
@@ -69,6 +69,8 @@ void WriteNetwork(const Network& network, std::string& text, const AppendResisto
 }
 
 } // namespace
+
+std::string_view JoinText(bool series) { return series ? std::string_view(" + ") : Parallel; }
 
 std::string ResistorText(MicroOhms value) {
     constexpr MicroOhms kilo = 1000 * MicroOhmsPerOhm;

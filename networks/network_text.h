@@ -24,6 +24,9 @@ std::string ResistorText(MicroOhms value);
 // "(1k ‖ 2k) + (3k ‖ 4k)", "4k7 ‖ (10 + (22 ‖ 47))": a compound member in parentheses.
 std::string NetworkText(const Network& network);
 
+// How NetworkText joins two members: " + " in series, " ‖ " in parallel.
+std::string_view JoinText(bool series);
+
 // The texts of a value set's resistors, written once for the many networks of a batch.
 class ResistorTexts {
 public:

@@ -16,6 +16,9 @@ ValueTexts::ValueTexts(const ValueSet& set) : resistors_(set.Values) {
         singleFields_.push_back(
             Cat({"\"topology\":", JsonString(TopologyName(Topology::Single)), ",\"resistors\":[",
                  numbers_[at], "],\"network\":\"", resistors_.Text(at), "\""}));
+    for (const Topology kind : {Topology::Series, Topology::Parallel})
+        (kind == Topology::Series ? seriesHead_ : parallelHead_) =
+            Cat({"\"topology\":", JsonString(TopologyName(kind)), ",\"resistors\":["});
 }
 
 std::string_view ValueTexts::Number(MicroOhms value, std::string& spare) const {
@@ -41,6 +44,22 @@ void ValueTexts::AppendNetworkFields(std::string& json, const Network& network) 
     if (network.Kind == Topology::Single) {
         if (const std::optional<std::size_t> at = resistors_.IndexOf(network.Resistors[0])) {
             json += singleFields_[*at];
+            return;
+        }
+    } else if (network.Kind == Topology::Series || network.Kind == Topology::Parallel) {
+        const std::optional<std::size_t> first = resistors_.IndexOf(network.Resistors[0]);
+        const std::optional<std::size_t> second = resistors_.IndexOf(network.Resistors[1]);
+        if (first && second) {
+            const bool series = network.Kind == Topology::Series;
+            json += series ? seriesHead_ : parallelHead_;
+            json += numbers_[*first];
+            json += ',';
+            json += numbers_[*second];
+            json += "],\"network\":\""sv;
+            json += resistors_.Text(*first);
+            json += JoinText(series);
+            json += resistors_.Text(*second);
+            json += '"';
             return;
         }
     }

@@ -30,6 +30,9 @@ private:
     std::vector<std::string> numbers_; // of each value, in the set's order
     // AppendNetworkFields of each value alone: most legs of a divider are one resistor.
     std::vector<std::string> singleFields_;
+    // The fields of two resistors up to the first value: in series, in parallel.
+    std::string seriesHead_;
+    std::string parallelHead_;
 };
 
 } // namespace ohmpair::requests

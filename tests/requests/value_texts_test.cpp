@@ -38,6 +38,10 @@ TEST(ValueTexts, write_what_the_json_writes_for_values_in_the_set_and_beyond) {
     } rows[] = {
         {{Topology::Parallel, {10 * Ohm, 33 * Ohm}},
          "\"topology\":\"parallel\",\"resistors\":[10,33],\"network\":\"10 \xE2\x80\x96 33\""},
+        {{Topology::Series, {10 * Ohm, 4700 * Ohm}},
+         "\"topology\":\"series\",\"resistors\":[10,4700],\"network\":\"10 + 4k7\""},
+        {{Topology::Parallel, {4700 * Ohm, 1'000'000 * Ohm}},
+         "\"topology\":\"parallel\",\"resistors\":[4700,1e+06],\"network\":\"4k7 \xE2\x80\x96 1M\""},
         // One resistor of the set, from its text made once; one beyond it, written there.
         {{Topology::Single, {4700 * Ohm}},
          "\"topology\":\"single\",\"resistors\":[4700],\"network\":\"4k7\""},
