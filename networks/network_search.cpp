@@ -5,6 +5,7 @@
 #include "pair_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1147,13 +1148,66 @@ struct FigureBasis {
     Fraction Target;    // ohms
     Fraction Tolerance; // a fraction of one
     double ToleranceApprox = 0;
+    // The same in machine words, where each part has 64 bits or fewer (most targets and
+    // tolerances): target p / q, tolerance n / d.
+    struct Words {
+        WideUnsigned P, Q, N, D;
+    };
+    std::optional<Words> Wide;
 };
 
-NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
+int BitsOf(WideUnsigned x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                      : std::bit_width(static_cast<std::uint64_t>(x)));
+}
+
+// Whether x y has 128 bits or fewer.
+bool ProductFits(WideUnsigned x, WideUnsigned y) { return BitsOf(x) + BitsOf(y) <= 128; }
+
+// The exact figures (value, error, worst case) of one resistor or two in 128-bit words, where
+// every product fits them: big numbers would take several allocations a result for the same.
+bool WideFigures(const Network& network, const FigureBasis& basis, NetworkFigures& figures) {
+    if (!basis.Wide || (network.Kind != Topology::Single && network.Kind != Topology::Series &&
+                        network.Kind != Topology::Parallel))
+        return false;
+    const auto [p, q, n, d] = *basis.Wide;
+    // The value N / D in micro-ohms, as ExactNetworkValue has it.
+    const auto a = static_cast<WideUnsigned>(static_cast<std::uint64_t>(network.Resistors[0]));
+    const auto b = static_cast<WideUnsigned>(static_cast<std::uint64_t>(network.Resistors[1]));
+    const WideUnsigned valueNumerator = network.Kind == Topology::Single   ? a
+                                        : network.Kind == Topology::Series ? a + b
+                                                                           : a * b;
+    const WideUnsigned valueDenominator = network.Kind == Topology::Parallel ? a + b : 1;
+    const WideUnsigned perOhm = static_cast<std::uint64_t>(MicroOhmsPerOhm);
+    if (!ProductFits(valueDenominator, perOhm))
+        return false;
+    const WideUnsigned inOhms = valueDenominator * perOhm;
+    if (!ProductFits(valueNumerator, q) || !ProductFits(p, inOhms) || !ProductFits(inOhms, d) ||
+        !ProductFits(valueNumerator, d + n))
+        return false;
+    const WideUnsigned left = valueNumerator * q;
+    const WideUnsigned right = p * inOhms;
+    const bool below = left < right;
+    const WideUnsigned gap = below ? right - left : left - right;
+    if (!ProductFits(gap, 100))
+        return false;
+    const bool whole = valueDenominator == 1 && BitsOf(valueNumerator) <= 53;
+    figures.Value = whole ? static_cast<double>(valueNumerator) / static_cast<double>(MicroOhmsPerOhm)
+                          : NearestDouble(valueNumerator, inOhms);
+    const double error = NearestDouble(gap * 100, right);
+    figures.ErrorPercent = below ? -error : error;
+    if (n < d)
+        figures.WorstLow = NearestDouble(valueNumerator * (d - n), inOhms * d);
+    figures.WorstHigh = NearestDouble(valueNumerator * (d + n), inOhms * d);
+    return true;
+}
+
+// The value, error and worst case from big numbers.
+void BigFigures(const Network& network, const FigureBasis& basis, NetworkFigures& figures) {
     const Fraction value = ExactNetworkValue(network);
     const BigUnsigned perOhm(static_cast<std::uint64_t>(MicroOhmsPerOhm));
     const BigUnsigned valueDenominator = value.Denominator * perOhm; // to ohms
-    NetworkFigures figures;
     // A whole number of micro-ohms below 2^53 over 10^6: one division of doubles rounds alike.
     const bool whole = value.Denominator == BigUnsigned(1) && value.Numerator.BitLength() <= 53;
     figures.Value = whole
@@ -1177,6 +1231,12 @@ NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
             {value.Numerator * (tolerance.Denominator - tolerance.Numerator), scaledDenominator});
     figures.WorstHigh =
         NearestDouble({value.Numerator * (tolerance.Denominator + tolerance.Numerator), scaledDenominator});
+}
+
+NetworkFigures Figures(const Network& network, const FigureBasis& basis) {
+    NetworkFigures figures;
+    if (!WideFigures(network, basis, figures))
+        BigFigures(network, basis, figures);
 
     // Relative sensitivities s_i = (R_i / V) dV/dR_i; they add up to 1 for every topology.
     const double v = figures.Value * static_cast<double>(MicroOhmsPerOhm); // micro-ohms, as the resistors
@@ -1240,6 +1300,11 @@ std::vector<NetworkResult> SearchBestNetworks(const NetworkRequest& request, con
     basis.Target = DecimalFraction(request.Target, 0);
     basis.Tolerance = DecimalFraction(request.Tolerance, 0);
     basis.ToleranceApprox = NearestDouble(basis.Tolerance);
+    const auto word = [](const BigUnsigned& part) { return static_cast<WideUnsigned>(part.Low64()); };
+    if (basis.Target.Numerator.BitLength() <= 64 && basis.Target.Denominator.BitLength() <= 64 &&
+        basis.Tolerance.Numerator.BitLength() <= 64 && basis.Tolerance.Denominator.BitLength() <= 64)
+        basis.Wide = FigureBasis::Words{word(basis.Target.Numerator), word(basis.Target.Denominator),
+                                        word(basis.Tolerance.Numerator), word(basis.Tolerance.Denominator)};
     results.reserve(std::min(candidates.size(), request.Top));
     for (std::size_t c = 0; c < candidates.size() && results.size() < request.Top; ++c) {
         NetworkResult result;

@@ -105,6 +105,53 @@ TEST(BestNetworkFigures, equal_parallel_pair_spreads_less_than_one_resistor) {
     EXPECT_EQ(results[0].Figures.ErrorPercent, 0);
 }
 
+// Each figure is the double nearest its exact value, worked out here in big numbers: the
+// search takes machine words where a short target and tolerance let it.
+TEST(BestNetworkFigures, are_the_doubles_nearest_the_exact_values) {
+    const ValueSet set = SeriesValues(Series::E96, {});
+    const BigUnsigned million(static_cast<std::uint64_t>(MicroOhmsPerOhm));
+    const BigUnsigned hundred(100);
+    for (const char* target : {"87.7", "4321", "1234.567", "0.0123", "988000", "3300000", "7.77777"}) {
+        for (const int parts : {1, 2, 3}) {
+            NetworkRequest request = Request(target, Series::E96, parts, 12);
+            request.Tolerance = Decimal("0.0123");
+            const Fraction tolerance{BigUnsigned(123), BigUnsigned(10000)};
+            // The target p / q in ohms.
+            const ExactDecimal& t = request.Target;
+            Fraction targetOhms{BigUnsigned::FromDecimal(t.Digits), BigUnsigned(1)};
+            if (t.Exponent >= 0)
+                targetOhms.Numerator =
+                    targetOhms.Numerator * BigUnsigned::PowerOfTen(static_cast<unsigned>(t.Exponent));
+            else
+                targetOhms.Denominator = BigUnsigned::PowerOfTen(static_cast<unsigned>(-t.Exponent));
+            const std::vector<NetworkResult> results = SearchBestNetworks(request, set);
+            ASSERT_FALSE(results.empty()) << target;
+            for (const NetworkResult& result : results) {
+                const std::string where = std::string(target) + " " + NetworkText(result.Net);
+                const Fraction value = ExactNetworkValue(result.Net); // micro-ohms
+                const BigUnsigned inOhms = value.Denominator * million;
+                EXPECT_EQ(result.Figures.Value, NearestDouble({value.Numerator, inOhms})) << where;
+                // 100 (V - T) / T = 100 (N q - p D) / (D p)
+                const BigUnsigned left = value.Numerator * targetOhms.Denominator;
+                const BigUnsigned right = targetOhms.Numerator * inOhms;
+                const bool below = left < right;
+                const double error = NearestDouble(
+                    {(below ? right - left : left - right) * hundred, inOhms * targetOhms.Numerator});
+                EXPECT_EQ(result.Figures.ErrorPercent, below ? -error : error) << where;
+                const BigUnsigned scaled = inOhms * tolerance.Denominator;
+                EXPECT_EQ(
+                    result.Figures.WorstLow,
+                    NearestDouble({value.Numerator * (tolerance.Denominator - tolerance.Numerator), scaled}))
+                    << where;
+                EXPECT_EQ(
+                    result.Figures.WorstHigh,
+                    NearestDouble({value.Numerator * (tolerance.Denominator + tolerance.Numerator), scaled}))
+                    << where;
+            }
+        }
+    }
+}
+
 TEST(BestNetworkList, lists_ties_by_parts_topology_then_values) {
     const auto results = SearchBestNetworks(Request("90", Series::E12, 2), SeriesValues(Series::E12, {}));
     EXPECT_EQ(Texts(results), (std::vector<std::string>{"22 + 68", "180 \xE2\x80\x96 180", "8R2 + 82",
