@@ -1,6 +1,7 @@
 #include "formula_search.h"
 
 #include "double_bits.h"
+#include "smallest_bounds.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include <limits>
 #include <memory>
 #include <numeric>
-#include <queue>
 #include <span>
 #include <system_error>
 #include <type_traits>
@@ -318,11 +318,8 @@ public:
     using ExactOrder = std::function<std::vector<Candidate>(std::vector<Candidate>)>;
 
     Collector(std::size_t top, ExactOrder exactOrder)
-        : top_(top), pruneAt_(4 * top + 256), crowd_(64 * top + 4096), exactOrder_(std::move(exactOrder)) {
-        std::vector<double> storage;
-        storage.reserve(top + 1);
-        uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
-    }
+        : top_(top), pruneAt_(4 * top + 256), crowd_(64 * top + 4096), exactOrder_(std::move(exactOrder)),
+          uppers_(top) {}
 
     double Limit() const { return limit_; }
     std::size_t Top() const { return top_; }
@@ -331,11 +328,8 @@ public:
         if (candidate.Lower > limit_)
             return;
         kept_.push_back(candidate);
-        uppers_.push(candidate.Upper);
-        if (uppers_.size() > top_)
-            uppers_.pop();
-        if (uppers_.size() == top_)
-            limit_ = uppers_.top();
+        if (uppers_.Add(candidate.Upper))
+            limit_ = uppers_.Largest();
         if (kept_.size() >= pruneAt_) {
             Prune();
             // Ties the bounds cannot part (equal values computed with rounding) are settled
@@ -378,7 +372,7 @@ private:
     std::size_t crowd_;
     ExactOrder exactOrder_;
     double limit_ = Infinity;
-    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    SmallestBounds uppers_; // of the distances seen
     std::vector<Candidate> kept_;
 };
 

@@ -1,6 +1,7 @@
 #include "divider_search.h"
 
 #include "double_bits.h"
+#include "smallest_bounds.h"
 #include "table_memory.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <queue>
 #include <utility>
 
 namespace ohmpair {
@@ -373,7 +373,8 @@ public:
     // legs: LegTableFor the set and the basis; they outlive the search.
     Search(const DividerRequest& request, const ValueSet& set, const Basis& basis,
            const std::vector<Leg>& legs)
-        : set_(set), basis_(basis), top_(request.Top), legs_(legs), limitedCounts_(LimitedCounts(set)) {
+        : set_(set), basis_(basis), top_(request.Top), legs_(legs), limitedCounts_(LimitedCounts(set)),
+          uppers_(request.Top) {
         Sweep();
     }
 
@@ -545,11 +546,8 @@ private:
                 hitParts_ = PartsOf(hits_.back());
         }
         kept_.push_back(candidate);
-        uppers_.push(candidate.Hit ? 0.0 : candidate.Distance + slack);
-        if (uppers_.size() > top_)
-            uppers_.pop();
-        if (uppers_.size() == top_)
-            SetLimit(uppers_.top());
+        if (uppers_.Add(candidate.Hit ? 0.0 : candidate.Distance + slack))
+            SetLimit(uppers_.Largest());
         if (kept_.size() >= pruneAt_) {
             Prune();
             // Ties can keep many; prune again only when the list has doubled since.
@@ -579,9 +577,9 @@ private:
     double limit_ = Infinity;
     double topsFrom_ = -Infinity; // the walk's bounds for limit_, as multiples of the bottom
     double topsUpTo_ = Infinity;
-    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
-    std::vector<Candidate> hits_;        // the best top_ proven exact hits, in tie order
-    int hitParts_ = 0;                   // the resistors of the last of them, once there are top_
+    SmallestBounds uppers_;       // of the distances seen
+    std::vector<Candidate> hits_; // the best top_ proven exact hits, in tie order
+    int hitParts_ = 0;            // the resistors of the last of them, once there are top_
     std::vector<Candidate> kept_;
     std::size_t pruneAt_ = 4096;
     static constexpr std::size_t PruneExactlyAbove = 1024;
@@ -1016,7 +1014,7 @@ std::vector<Candidate> NearestByRatio(const RatioTable& ratios, const std::vecto
     bool upOpen = up < table.size();
     bool downOpen = down > 0;
     std::vector<Candidate> kept;
-    std::priority_queue<double> uppers; // the `top` smallest upper bounds of distance
+    SmallestBounds uppers(top); // of the distances seen
     double limit = Infinity;
     while (upOpen || downOpen) {
         const bool takeUp = upOpen && (!downOpen || table[up].Value - r <= r - table[down - 1].Value);
@@ -1045,11 +1043,8 @@ std::vector<Candidate> NearestByRatio(const RatioTable& ratios, const std::vecto
         candidate.Top = entry.Top;
         candidate.Bottom = entry.Bottom;
         kept.push_back(candidate);
-        uppers.push(distance + slack);
-        if (uppers.size() > top)
-            uppers.pop();
-        if (uppers.size() == top)
-            limit = uppers.top();
+        if (uppers.Add(distance + slack))
+            limit = uppers.Largest();
     }
     return kept;
 }

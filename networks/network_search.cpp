@@ -3,6 +3,7 @@
 #include "double_bits.h"
 #include "network_shape.h"
 #include "pair_table.h"
+#include "smallest_bounds.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <queue>
 #include <utility>
 
 namespace ohmpair {
@@ -56,11 +56,8 @@ struct Target {
 class Collector {
 public:
     Collector(std::size_t top, double target, bool wholeTarget)
-        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256) {
+        : top_(top), target_(target), wholeTarget_(wholeTarget), pruneAt_(4 * top + 256), uppers_(top) {
         kept_.reserve(2 * top + 16);
-        std::vector<double> storage;
-        storage.reserve(top + 1);
-        uppers_ = std::priority_queue<double>(std::less<double>(), std::move(storage));
     }
 
     double Slack(double value) const { return SlackFactor * (value + target_); }
@@ -88,11 +85,8 @@ public:
         if (candidate.Exact && candidate.Distance == 0)
             ++certainHits_;
         kept_.push_back(candidate);
-        uppers_.push(candidate.Distance + Slack(candidate));
-        if (uppers_.size() > top_)
-            uppers_.pop();
-        if (uppers_.size() == top_) {
-            limit_ = uppers_.top();
+        if (uppers_.Add(candidate.Distance + Slack(candidate))) {
+            limit_ = uppers_.Largest();
             reach_ = limit_ + SlackFactor * 4 * (target_ + limit_);
             screen_ = 2 * limit_ + SlackFactor * 8 * target_;
         }
@@ -121,7 +115,7 @@ private:
     double limit_ = Infinity;
     double reach_ = Infinity;
     double screen_ = Infinity;
-    std::priority_queue<double> uppers_; // the top_ smallest upper bounds seen
+    SmallestBounds uppers_; // of the distances seen
     std::vector<Candidate> kept_;
 };
 
