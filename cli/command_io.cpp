@@ -165,7 +165,8 @@ bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answe
         while (ok && written < count && done[written].load(std::memory_order_acquire)) {
             refused = refused || refusedAt[written] != 0;
             ok = output.Write(answers[written]);
-            answers[written] = std::string();
+            // Its memory goes back now, for the next answers to take: an assignment would keep it.
+            std::string().swap(answers[written]);
             ++written;
         }
         if (!ok)
