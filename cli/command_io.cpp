@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ohmpair::cli {
@@ -125,13 +128,100 @@ struct BatchLine {
 constexpr std::size_t LinesPerThread = 16;
 constexpr std::size_t MostThreads = 8;
 
-// Answers the lines on this thread and, when they are many, on as many more as the machine
-// has cores, each thread taking the next line no thread has taken. This thread writes the
-// answers in input order as soon as each and those before it are ready, so that slow
-// answers still go out one by one. Refused lines get BatchErrorJson and set refused. False
-// when a write fails.
+// The threads that answer a batch's lines beside the one that reads and writes them, started
+// once for the whole batch and given each chunk in turn: a thread started for every chunk
+// cost its start each time, and the first answers of a chunk waited for it.
+class Helpers {
+public:
+    // As many as can be had, up to count.
+    explicit Helpers(std::size_t count) {
+        try {
+            while (threads_.size() < count)
+                threads_.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: those there are do the work.
+        }
+    }
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+    ~Helpers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    std::size_t Count() const { return threads_.size(); }
+
+    // Runs work on every helper; Wait waits until each has returned from it, and Rethrow
+    // throws again what any threw.
+    void Start(const std::function<void()>& work) {
+        {
+            const std::lock_guard lock(mutex_);
+            work_ = &work;
+            ++round_;
+            running_ = threads_.size();
+        }
+        wake_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return running_ == 0; });
+    }
+    void Rethrow() {
+        const std::lock_guard lock(mutex_);
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    void Serve() {
+        std::size_t served = 0;
+        for (;;) {
+            const std::function<void()>* work = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != served; });
+                if (stop_)
+                    return;
+                served = round_;
+                work = work_;
+            }
+            std::exception_ptr failure;
+            try {
+                (*work)();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard lock(mutex_);
+            if (failure && !failure_)
+                failure_ = failure;
+            if (--running_ == 0)
+                idle_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_; // a round has started, or the helpers are to stop
+    std::condition_variable idle_; // every helper has finished the round
+    const std::function<void()>* work_ = nullptr;
+    std::size_t round_ = 0;
+    std::size_t running_ = 0;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
+
+// Answers the lines on this thread and, when they are many, on the helpers too, each thread
+// taking the next line no thread has taken; helpers are started, as many more as the machine
+// has cores, the first time a chunk is that long. This thread writes the answers in input
+// order as soon as each and those before it are ready, so that slow answers still go out one
+// by one. Refused lines get BatchErrorJson and set refused. False when a write fails.
 bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answer, OutputSink& output,
-                   bool& refused) {
+                   std::unique_ptr<Helpers>& helpers, bool& refused) {
     const std::size_t count = lines.size();
     std::vector<std::string> answers(count);
     std::vector<char> refusedAt(count, 0);
@@ -144,20 +234,25 @@ bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answe
         answers[i] = json ? std::move(*json) : BatchErrorJson(lines[i].Number, lines[i].Text, reason);
         done[i].store(true, std::memory_order_release);
     };
-    const auto work = [&] {
+    const std::function<void()> work = [&] {
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
             answerOne(i);
     };
 
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MostThreads);
-    const std::size_t threads = std::min(cores, std::max<std::size_t>(1, count / LinesPerThread));
-    std::vector<std::future<void>> others;
-    try {
-        while (others.size() + 1 < threads)
-            others.push_back(std::async(std::launch::async, work));
-    } catch (const std::system_error&) {
-        // No more threads to be had: those there are do the work.
-    }
+    const bool shared = std::min(cores, count / LinesPerThread) > 1;
+    if (shared && !helpers)
+        helpers = std::make_unique<Helpers>(cores - 1);
+    if (shared)
+        helpers->Start(work);
+    // However this thread leaves, the helpers are done with the chunk before it goes.
+    struct Waited {
+        Helpers* helpers;
+        ~Waited() {
+            if (helpers)
+                helpers->Wait();
+        }
+    } waited{shared ? helpers.get() : nullptr};
 
     std::size_t written = 0;
     bool ok = true;
@@ -176,8 +271,10 @@ bool AnswerInOrder(const std::vector<BatchLine>& lines, const BatchAnswer& answe
         answerOne(i);
         writeReady();
     }
-    for (std::future<void>& other : others)
-        other.get();
+    if (shared) {
+        helpers->Wait();
+        helpers->Rethrow();
+    }
     writeReady();
     return ok;
 }
@@ -197,6 +294,7 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
     bool held = false; // answers written since the last flush
     bool ended = false;
     std::vector<BatchLine> lines;
+    std::unique_ptr<Helpers> helpers;
     while (!ended) {
         // The lines that have arrived, or else the next one, once what is held has been sent.
         lines.clear();
@@ -223,7 +321,7 @@ RunResult RunBatch(LineSource& input, OutputSink& output, const BatchAnswer& ans
         if (waiting && lines.size() > 1)
             waiting(lines.size());
         bool refused = false;
-        const bool written = AnswerInOrder(lines, answer, output, refused);
+        const bool written = AnswerInOrder(lines, answer, output, helpers, refused);
         if (refused)
             result.ExitStatus = ExitRefused;
         if (!written)
