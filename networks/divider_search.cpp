@@ -934,6 +934,12 @@ struct RatioTable {
     static constexpr std::size_t Buckets = std::size_t{1} << 16;
     TableVector<RatioEntry> Entries;
     std::vector<std::uint32_t> Starts; // Buckets + 1 of them
+    // Without counts, 1k over 2k stands for 10k over 20k and every other divider of its legs
+    // times ten that the range admits (Range, the table's): one ratio, and the smallest total
+    // first. Per leg, the leg of ten times its value, or -1; empty where the table keeps every
+    // divider.
+    std::vector<std::int32_t> Tenfold;
+    Basis Range;
 
     // The first entry whose ratio is not below r, for 0 < r < 1.
     std::size_t LowerBound(double r) const {
@@ -972,6 +978,35 @@ std::optional<RatioTable> DividersByRatio(const std::vector<Leg>& legs, const Va
             return std::nullopt;
     }
     const bool limited = LimitedCounts(set);
+    RatioTable table;
+    table.Range = basis;
+    // A divider whose legs' tenths make one the range admits is kept as that one.
+    std::vector<std::int32_t> tenth(limited ? 0 : legs.size(), -1);
+    if (!limited) {
+        table.Tenfold.assign(legs.size(), -1);
+        const auto ohms = [&](std::size_t leg) {
+            return set.Values[static_cast<std::size_t>(legs[leg].First)];
+        };
+        for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+            if (KindOf(legs[leg]) != Topology::Single ||
+                ohms(leg) > std::numeric_limits<MicroOhms>::max() / 10)
+                continue;
+            const auto at = std::lower_bound(legs.begin(), legs.end(), 10 * legs[leg].Value,
+                                             [](const Leg& x, double value) { return x.Value < value; });
+            const auto up = static_cast<std::size_t>(at - legs.begin());
+            if (up < legs.size() && KindOf(legs[up]) == Topology::Single && ohms(up) == 10 * ohms(leg)) {
+                table.Tenfold[leg] = static_cast<std::int32_t>(up);
+                tenth[up] = static_cast<std::int32_t>(leg);
+            }
+        }
+    }
+    const auto keptAsItsTenth = [&](std::size_t t, std::size_t b) {
+        if (limited || tenth[t] < 0 || tenth[b] < 0)
+            return false;
+        const Leg& top = legs[static_cast<std::size_t>(tenth[t])];
+        const Leg& bottom = legs[static_cast<std::size_t>(tenth[b])];
+        return TotalAdmitted(top, bottom, top.Value + bottom.Value, set, basis);
+    };
     TableVector<RatioEntry> entries;
     entries.reserve(count);
     for (std::size_t b = 0; b < legs.size(); ++b) {
@@ -979,13 +1014,12 @@ std::optional<RatioTable> DividersByRatio(const std::vector<Leg>& legs, const Va
         for (std::size_t t = begin; t < end; ++t) {
             const double total = legs[t].Value + legs[b].Value;
             if ((limited && !Fits(legs[t], legs[b], set)) ||
-                !TotalAdmitted(legs[t], legs[b], total, set, basis))
+                !TotalAdmitted(legs[t], legs[b], total, set, basis) || keptAsItsTenth(t, b))
                 continue;
             entries.push_back(
                 {legs[b].Value / total, static_cast<std::int32_t>(t), static_cast<std::int32_t>(b)});
         }
     }
-    RatioTable table;
     table.Entries = SortedByValue(std::move(entries));
     table.Starts.resize(RatioTable::Buckets + 1);
     std::size_t at = 0;
@@ -1031,20 +1065,33 @@ std::vector<Candidate> NearestByRatio(const RatioTable& ratios, const std::vecto
             upOpen = ++up < table.size();
         else
             downOpen = --down > 0;
-        const Leg& topLeg = legs[static_cast<std::size_t>(entry.Top)];
-        const Leg& bottomLeg = legs[static_cast<std::size_t>(entry.Bottom)];
-        const double total = topLeg.Value + bottomLeg.Value;
-        if (checkTotals && !TotalAdmitted(topLeg, bottomLeg, total, set, basis))
-            continue;
-        Candidate candidate;
-        candidate.Distance = distance;
-        candidate.Ratio = entry.Value;
-        candidate.Total = total;
-        candidate.Top = entry.Top;
-        candidate.Bottom = entry.Bottom;
-        kept.push_back(candidate);
-        if (uppers.Add(distance + slack))
-            limit = uppers.Largest();
+        // The entry, then the dividers of its legs times ten, a hundred... that it stands for.
+        for (std::int32_t topAt = entry.Top, bottomAt = entry.Bottom;;) {
+            const Leg& topLeg = legs[static_cast<std::size_t>(topAt)];
+            const Leg& bottomLeg = legs[static_cast<std::size_t>(bottomAt)];
+            const double total = topLeg.Value + bottomLeg.Value;
+            if (!checkTotals || TotalAdmitted(topLeg, bottomLeg, total, set, basis)) {
+                Candidate candidate;
+                candidate.Distance = distance;
+                candidate.Ratio = entry.Value;
+                candidate.Total = total;
+                candidate.Top = topAt;
+                candidate.Bottom = bottomAt;
+                kept.push_back(candidate);
+                if (uppers.Add(distance + slack))
+                    limit = uppers.Largest();
+            }
+            if (ratios.Tenfold.empty())
+                break;
+            topAt = ratios.Tenfold[static_cast<std::size_t>(topAt)];
+            bottomAt = ratios.Tenfold[static_cast<std::size_t>(bottomAt)];
+            if (topAt < 0 || bottomAt < 0)
+                break;
+            const Leg& nextTop = legs[static_cast<std::size_t>(topAt)];
+            const Leg& nextBottom = legs[static_cast<std::size_t>(bottomAt)];
+            if (!TotalAdmitted(nextTop, nextBottom, nextTop.Value + nextBottom.Value, set, ratios.Range))
+                break;
+        }
     }
     return kept;
 }

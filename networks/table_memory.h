@@ -26,7 +26,7 @@ public:
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < HugePage)
+        if (bytes < InHugePages)
             return static_cast<T*>(::operator new(bytes));
         // aligned_alloc wants a whole number of alignments.
         void* memory = std::aligned_alloc(HugePage, (bytes + HugePage - 1) / HugePage * HugePage);
@@ -39,7 +39,7 @@ public:
     }
 
     void deallocate(T* memory, std::size_t n) {
-        if (n * sizeof(T) < HugePage)
+        if (n * sizeof(T) < InHugePages)
             ::operator delete(memory);
         else
             std::free(memory);
@@ -55,6 +55,8 @@ public:
 
 private:
     static constexpr std::size_t HugePage = std::size_t{2} << 20;
+    // From half a huge page on, one huge page costs less to take than its small pages do.
+    static constexpr std::size_t InHugePages = HugePage / 2;
 };
 
 // A vector of a large table's entries in that memory.

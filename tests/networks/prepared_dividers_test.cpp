@@ -54,6 +54,10 @@ const PreparedRow Rows[] = {
      false, 400},
     {"e24_one_a_leg_narrow_totals", Series::E24, Ohm, 10'000'000 * Ohm, 1, "4.7k", "5.1k", nullptr, nullptr,
      false, 300},
+    // Decades cut short at both ends of the set and of the totals: the table keeps the first of
+    // each run of tenfold dividers.
+    {"e24_one_a_leg_partial_decades", Series::E24, 47 * Ohm / 10, 220'000 * Ohm, 1, "2k", "500k", nullptr,
+     nullptr, false, 300},
     {"e12_one_a_leg_stock_counts", Series::E12, 10 * Ohm, 1'000'000 * Ohm, 1, "0", nullptr, nullptr, nullptr,
      true, 300},
     {"e24_one_a_leg_supply_and_current", Series::E24, Ohm, 10'000'000 * Ohm, 1, "0", nullptr, "12", "0.001",
