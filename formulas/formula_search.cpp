@@ -1361,10 +1361,10 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
 // The steps that do not depend on the last variable are evaluated once per row, the others
 // one operation along the whole row at a time, so that the loops that run once per
 // assignment each do one kind of arithmetic. Flattened: the arithmetic is inlined into them.
-template <typename Keep>
-[[gnu::flatten]] void
-FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
-                        const std::vector<double>& ohmsError, Part& part, const Keep& keep) const {
+[[gnu::flatten]] void FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last,
+                                              const std::vector<double>& ohms,
+                                              const std::vector<double>& ohmsError, Part& part,
+                                              bool place) const {
     const CompiledFormula& formula = formula_;
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
@@ -1430,12 +1430,15 @@ FormulaBatch::TablePart(std::uint32_t first, std::uint32_t last, const std::vect
                 f = SettledValue(formula, set, at);
             if (IsUndefined(f))
                 continue;
-            if (IsUnknown(f)) {
+            if (place) {
+                if (!IsUnknown(f))
+                    entries_[part.Places[BucketOf(f.Value) - part.FirstBucket]++] = {f.Value, f.Error, a};
+            } else if (IsUnknown(f)) {
                 part.Unplaced.push_back(a); // too large for a double: measured exactly for every target
-                continue;
+            } else {
+                part.LargestError = std::max(part.LargestError, f.Error);
+                part.Count(BucketOf(f.Value));
             }
-            part.LargestError = std::max(part.LargestError, f.Error);
-            keep(Entry{f.Value, f.Error, a});
         }
         a += static_cast<std::uint32_t>(rowEnd - to);
         // The next row: the last variable from its first value, the others one on.
@@ -1462,11 +1465,8 @@ void FormulaBatch::Table() {
     // evaluate them again to place them: arithmetic costs less than the fresh memory an
     // array to place them from would take.
     std::vector<Part> done(parts);
-    InParts(parts, [&](std::size_t p) {
-        Part& part = done[p];
-        TablePart(bound(p), bound(p + 1), ohms, ohmsError, part,
-                  [&part](const Entry& e) { part.Count(BucketOf(e.Value)); });
-    });
+    InParts(parts,
+            [&](std::size_t p) { TablePart(bound(p), bound(p + 1), ohms, ohmsError, done[p], false); });
     std::size_t first = Buckets;
     std::size_t end = 0;
     for (const Part& part : done) {
@@ -1492,12 +1492,7 @@ void FormulaBatch::Table() {
     }
     bucketStart_[buckets] = placed;
     entries_.resize(placed); // left as it is: written whole below
-    InParts(parts, [&](std::size_t p) {
-        Part& part = done[p];
-        Part again; // what the first pass has
-        TablePart(bound(p), bound(p + 1), ohms, ohmsError, again,
-                  [&](const Entry& e) { entries_[part.Places[BucketOf(e.Value) - part.FirstBucket]++] = e; });
-    });
+    InParts(parts, [&](std::size_t p) { TablePart(bound(p), bound(p + 1), ohms, ohmsError, done[p], true); });
     for (const Part& part : done) {
         unplaced_.insert(unplaced_.end(), part.Unplaced.begin(), part.Unplaced.end());
         largestError_ = std::max(largestError_, part.LargestError);

@@ -133,12 +133,11 @@ private:
     void Table();
     // The table indices of the assignment's variables.
     std::array<int, 3> IndexOf(std::uint32_t assignment) const;
-    // ohms and ohmsError: the set's values in double and their bounds.
-    // keep(entry) takes the entries, in assignment order, one for each assignment at most;
-    // part, the rest.
-    template <typename Keep>
+    // ohms and ohmsError: the set's values in double and their bounds. First (place false)
+    // the part's counts by bucket, the assignments no double holds and the largest bound; then
+    // its entries placed in entries_ where the counts' places say, in assignment order.
     void TablePart(std::uint32_t first, std::uint32_t last, const std::vector<double>& ohms,
-                   const std::vector<double>& ohmsError, Part& part, const Keep& keep) const;
+                   const std::vector<double>& ohmsError, Part& part, bool place) const;
     std::vector<FormulaResult> SearchTable(const FormulaRequest& request) const;
     // Whether every variable's value at index has ten times itself in the set; if so, index
     // moves there.
