@@ -192,8 +192,9 @@ TRANSFERRED_BYTES = 200_000
 # compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as CSV) add
 # some 95 KB to the module and 12 KB to the page's own files; the shortest text of a figure in
 # integer arithmetic (a microsecond faster a figure than by big numbers) adds its table of
-# powers of ten, 10 KB. Growth beyond that is noticed here.
-PAGE_BYTES = 330_000
+# powers of ten, 10 KB; a best network's figures in 128-bit words where they fit, and the texts
+# a batch keeps of its set's networks, some 3 KB. Growth beyond that is noticed here.
+PAGE_BYTES = 335_000
 
 # The examples of ohmpair-cli solve --help, as the page's presets fill them in.
 FORMULA_PRESETS = [
