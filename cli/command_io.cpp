@@ -154,8 +154,6 @@ public:
             thread.join();
     }
 
-    std::size_t Count() const { return threads_.size(); }
-
     // Runs work on every helper; Wait waits until each has returned from it, and Rethrow
     // throws again what any threw.
     void Start(const std::function<void()>& work) {
