@@ -103,7 +103,10 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
         shape.TotalMax = command.TotalMax;
         prepared.emplace(shape, values->Set);
     }
-    const DividerJsonLines jsonLines(command, *values);
+    // The JSON lines' settings and value texts, where the answers are JSON.
+    std::optional<DividerJsonLines> jsonLines;
+    if (command.Batch || command.Json)
+        jsonLines.emplace(command, *values);
     // The text that answers one target; found tells whether any divider fits.
     const auto answer = [&](const DividerTarget& target, bool json, std::string& error,
                             bool& found) -> std::optional<std::string> {
@@ -113,7 +116,7 @@ RunResult RunDivider(std::span<const std::string_view> arguments, LineSource& in
         const std::vector<DividerResult> results =
             prepared ? SearchBestDividers(*request, *prepared) : SearchBestDividers(*request, values->Set);
         found = !results.empty();
-        return json ? jsonLines.Line(target, results) : DividerTable(command, target, *values, results);
+        return json ? jsonLines->Line(target, results) : DividerTable(command, target, *values, results);
     };
     if (!command.Batch) {
         std::string error;

@@ -24,12 +24,6 @@ void CheckCapacity(std::size_t limbs) {
 
 using Wide = WideUnsigned;
 
-int BitsOf(Wide value) {
-    const auto top = static_cast<std::uint64_t>(value >> 64);
-    return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
-                    : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
-}
-
 unsigned TrailingZeros(Wide value) {
     const auto low = static_cast<std::uint64_t>(value);
     return low != 0 ? static_cast<unsigned>(std::countr_zero(low))
@@ -499,17 +493,23 @@ double NearestDouble(Wide numerator, Wide denominator) {
     return NearestDouble(Fraction{FromWide(numerator), FromWide(denominator)});
 }
 
+int BitsOf(Wide value) {
+    const auto top = static_cast<std::uint64_t>(value >> 64);
+    return top != 0 ? 64 + static_cast<int>(std::bit_width(top))
+                    : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
+}
+
 std::string FractionText(Wide numerator, Wide denominator) {
     // Most fractions written (ratios of resistors, typed ratios) have 64-bit terms.
     if (numerator >> 64 == 0 && denominator >> 64 == 0) {
-        const auto low = static_cast<std::uint64_t>(numerator);
-        const auto high = static_cast<std::uint64_t>(denominator);
-        const std::uint64_t divisor = std::gcd(low, high);
+        const auto top = static_cast<std::uint64_t>(numerator);
+        const auto bottom = static_cast<std::uint64_t>(denominator);
+        const std::uint64_t divisor = std::gcd(top, bottom);
         char text[44]; // two 20-digit numbers and the slash
-        char* end = std::to_chars(text, text + 20, low / divisor).ptr;
-        if (high != divisor) {
+        char* end = std::to_chars(text, text + 20, top / divisor).ptr;
+        if (bottom != divisor) {
             *end++ = '/';
-            end = std::to_chars(end, end + 20, high / divisor).ptr;
+            end = std::to_chars(end, end + 20, bottom / divisor).ptr;
         }
         return std::string(text, end);
     }

@@ -101,6 +101,9 @@ BigUnsigned FromWide(WideUnsigned value);
 
 WideUnsigned WideGcd(WideUnsigned a, WideUnsigned b);
 
+// How many bits the value has: 0 for 0, 128 at most.
+int BitsOf(WideUnsigned value);
+
 // NearestDouble of numerator / denominator (denominator nonzero).
 double NearestDouble(WideUnsigned numerator, WideUnsigned denominator);
 

@@ -6,7 +6,6 @@
 #include "smallest_bounds.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1149,12 +1148,6 @@ struct FigureBasis {
     };
     std::optional<Words> Wide;
 };
-
-int BitsOf(WideUnsigned x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
-                                      : std::bit_width(static_cast<std::uint64_t>(x)));
-}
 
 // Whether x y has 128 bits or fewer.
 bool ProductFits(WideUnsigned x, WideUnsigned y) { return BitsOf(x) + BitsOf(y) <= 128; }
