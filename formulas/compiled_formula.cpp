@@ -520,6 +520,195 @@ bool TargetFits(const ExactDecimal& target) {
     return TargetFraction(target).has_value();
 }
 
+namespace {
+
+// SplitConstant in two passes over the steps. The first finds each step's constant part and
+// whether the step splits: a constant (all constant part), a split (its varying part made of
+// its operands' varying parts, the constant factor or divisor kept), or whole (a product,
+// quotient or parallel of two varying parts with a constant in either, a constant over a
+// varying part, or a scaling by zero, which stays as it is). The second writes the varying
+// part's steps from the last step down, each step once, so that it is a tree as the formula is.
+class Splitter {
+public:
+    explicit Splitter(const CompiledFormula& formula)
+        : formula_(formula), constant_(formula.Steps.size()), kind_(formula.Steps.size(), Kind::Whole) {}
+
+    std::optional<SplitFormula> Split() {
+        const std::size_t steps = formula_.Steps.size();
+        for (std::size_t s = 0; s < steps; ++s)
+            Decide(s);
+        const std::size_t root = steps - 1;
+        if (kind_[root] != Kind::Split || !HasConstant(root))
+            return std::nullopt;
+        SplitFormula split;
+        split.Constant = Reduced(*constant_[root]);
+        split.Varying.Variables = formula_.Variables;
+        split.Varying.Occurrences = formula_.Occurrences;
+        varying_ = &split.Varying;
+        Emit(root);
+        return split;
+    }
+
+private:
+    enum class Kind : std::uint8_t { Constant, Split, Whole };
+
+    bool HasConstant(std::size_t s) const { return constant_[s] && Sign(*constant_[s]) != 0; }
+    bool IsConstant(std::size_t s) const { return kind_[s] == Kind::Constant; }
+
+    void Decide(std::size_t s) {
+        const FormulaStep& step = formula_.Steps[s];
+        const std::size_t a = step.Left;
+        const std::size_t b = step.Right;
+        Kind kind = Kind::Split;
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            constant_[s] = formula_.Constants[step.Index].Exact;
+            kind = Kind::Constant;
+            break;
+        case FormulaOp::Variable:
+            break;
+        case FormulaOp::Negate:
+            if (constant_[a])
+                constant_[s] = Negated(*constant_[a]);
+            kind = IsConstant(a) ? Kind::Constant : Kind::Split;
+            break;
+        case FormulaOp::Add:
+        case FormulaOp::Subtract:
+            if (IsConstant(a) && IsConstant(b)) {
+                kind = Kind::Whole; // not reached: compiling folds constants
+            } else if (constant_[a] || constant_[b]) {
+                const SignedFraction left = constant_[a].value_or(SignedFraction{});
+                const SignedFraction right = constant_[b].value_or(SignedFraction{});
+                constant_[s] = step.Op == FormulaOp::Add ? Sum(left, right) : Difference(left, right);
+            }
+            break;
+        case FormulaOp::Multiply:
+            if (IsConstant(a) != IsConstant(b)) {
+                const std::size_t factor = IsConstant(a) ? a : b;
+                const std::size_t other = IsConstant(a) ? b : a;
+                if (!HasConstant(factor))
+                    kind = Kind::Whole; // 0 x is 0 only where x is defined
+                else if (constant_[other])
+                    constant_[s] = Product(*constant_[factor], *constant_[other]);
+            } else if (IsConstant(a) || HasConstant(a) || HasConstant(b)) {
+                kind = Kind::Whole;
+            }
+            break;
+        case FormulaOp::Divide:
+            if (IsConstant(b) && !IsConstant(a)) {
+                if (!HasConstant(b))
+                    kind = Kind::Whole;
+                else if (constant_[a])
+                    constant_[s] = Quotient(*constant_[a], *constant_[b]);
+            } else if (IsConstant(a) || IsConstant(b) || HasConstant(a) || HasConstant(b)) {
+                kind = Kind::Whole;
+            }
+            break;
+        case FormulaOp::Parallel:
+            if (IsConstant(a) || IsConstant(b) || HasConstant(a) || HasConstant(b))
+                kind = Kind::Whole;
+            break;
+        }
+        if (kind == Kind::Whole)
+            constant_[s].reset();
+        kind_[s] = kind;
+    }
+
+    std::uint32_t Push(FormulaOp op, std::uint32_t left, std::uint32_t right, std::size_t position,
+                       std::uint32_t index = 0) {
+        FormulaStep step;
+        step.Op = op;
+        step.Index = index;
+        step.Left = left;
+        step.Right = right;
+        step.Position = position;
+        varying_->Steps.push_back(step);
+        return static_cast<std::uint32_t>(varying_->Steps.size() - 1);
+    }
+
+    std::uint32_t PushConstant(const SignedFraction& value, std::size_t position) {
+        varying_->Constants.push_back(MakeConstant(value));
+        return Push(FormulaOp::Constant, 0, 0, position,
+                    static_cast<std::uint32_t>(varying_->Constants.size() - 1));
+    }
+
+    // The original step s, operands and all.
+    std::uint32_t Whole(std::size_t s) {
+        const FormulaStep& step = formula_.Steps[s];
+        switch (step.Op) {
+        case FormulaOp::Constant:
+            return PushConstant(formula_.Constants[step.Index].Exact, step.Position);
+        case FormulaOp::Variable:
+            return Push(FormulaOp::Variable, 0, 0, step.Position, step.Index);
+        case FormulaOp::Negate:
+            return Push(step.Op, Whole(step.Left), 0, step.Position);
+        default: {
+            const std::uint32_t left = Whole(step.Left);
+            return Push(step.Op, left, Whole(step.Right), step.Position);
+        }
+        }
+    }
+
+    // The varying part of step s, which is no constant.
+    std::uint32_t Emit(std::size_t s) {
+        if (kind_[s] == Kind::Whole)
+            return Whole(s);
+        const FormulaStep& step = formula_.Steps[s];
+        const std::size_t a = step.Left;
+        const std::size_t b = step.Right;
+        const auto constantOf = [&](std::size_t c) {
+            return PushConstant(*constant_[c], formula_.Steps[c].Position);
+        };
+        switch (step.Op) {
+        case FormulaOp::Variable:
+            return Whole(s);
+        case FormulaOp::Negate:
+            return Push(step.Op, Emit(a), 0, step.Position);
+        case FormulaOp::Add:
+        case FormulaOp::Subtract:
+            if (IsConstant(b))
+                return Emit(a);
+            if (IsConstant(a))
+                return step.Op == FormulaOp::Add ? Emit(b)
+                                                 : Push(FormulaOp::Negate, Emit(b), 0, step.Position);
+            break;
+        case FormulaOp::Multiply:
+            if (IsConstant(a)) {
+                const std::uint32_t factor = constantOf(a);
+                return Push(step.Op, factor, Emit(b), step.Position);
+            }
+            if (IsConstant(b)) {
+                const std::uint32_t left = Emit(a);
+                return Push(step.Op, left, constantOf(b), step.Position);
+            }
+            break;
+        case FormulaOp::Divide:
+            if (IsConstant(b)) {
+                const std::uint32_t left = Emit(a);
+                return Push(step.Op, left, constantOf(b), step.Position);
+            }
+            break;
+        default:
+            break;
+        }
+        const std::uint32_t left = Emit(a);
+        return Push(step.Op, left, Emit(b), step.Position);
+    }
+
+    const CompiledFormula& formula_;
+    std::vector<std::optional<SignedFraction>> constant_; // per step; none for zero
+    std::vector<Kind> kind_;
+    CompiledFormula* varying_ = nullptr; // being written
+};
+
+} // namespace
+
+std::optional<SplitFormula> SplitConstant(const CompiledFormula& formula) {
+    if (formula.Steps.empty())
+        return std::nullopt;
+    return Splitter(formula).Split();
+}
+
 bool ScaleFree(const CompiledFormula& formula) {
     // Each step's degree: f(k x) = k^degree f(x) for every k > 0.
     std::vector<int> degree(formula.Steps.size());

@@ -114,6 +114,19 @@ std::optional<SignedFraction> TargetFraction(const ExactDecimal& target);
 // Whether it is.
 bool TargetFits(const ExactDecimal& target);
 
+// A formula as a constant plus the part that varies with the variables.
+struct SplitFormula {
+    SignedFraction Constant; // in lowest terms, nonzero
+    CompiledFormula Varying; // the same variables, each named as often
+};
+
+// The constant terms of the formula's sums taken out, also where the sum stands under a
+// constant factor or divisor: 1.25 (1e24 + R1/R2) + R3 is 1.25e24 plus 1.25 R1/R2 + R3. The
+// varying part divides by zero where the formula does. Nothing when there is no such term.
+// In double, a large constant's rounding is shared by every value and swamps how they
+// differ; the varying part keeps those differences at their own scale.
+std::optional<SplitFormula> SplitConstant(const CompiledFormula& formula);
+
 // Whether scaling every variable by the same factor leaves the value as it is (1 + Rf/Rg,
 // (R1 - R2)/(R1 + R2)): every sum, difference and parallel joins operands of the same
 // degree in the variables, and the whole has degree 0.

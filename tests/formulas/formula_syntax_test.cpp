@@ -266,6 +266,73 @@ TEST_P(Values, AreExact) {
 
 INSTANTIATE_TEST_SUITE_P(Formula, Values, ::testing::ValuesIn(ValueRows), RowName());
 
+struct SplitRow {
+    const char* name;
+    const char* formula;
+    std::vector<FormulaLet> lets;
+    const char* constant; // in lowest terms; "" when nothing is taken out
+    std::vector<std::int64_t> microOhms;
+    const char* varying; // its value there; "" when undefined
+    friend void PrintTo(const SplitRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const SplitRow SplitRows[] = {
+    {"gain", "1 + Rf/Rg", {}, "1", {10'000'000'000, 1'000'000'000}, "10"},
+    {"regulator",
+     "Vref*(1 + R2/R1) + Iadj*R2",
+     {{"Vref", Value("1.25")}, {"Iadj", Value("50u")}},
+     "5/4",
+     {720'000'000, 240'000'000},
+     "1893/500"},
+    {"large_constant_under_a_factor",
+     "1.25*(1e24 + R1/R2) + R3",
+     {},
+     "1250000000000000000000000",
+     {2'000'000, 1'000'000, 3'000'000},
+     "11/2"},
+    {"negated_over_a_divisor", "-(3 - R1)/2", {}, "-3/2", {5'000'000}, "5/2"},
+    {"zero_factor_stays_whole_where_undefined",
+     "0*(1/(R1 - R2)) + 5 + R1",
+     {},
+     "5",
+     {1'000'000, 1'000'000},
+     ""},
+    {"parallel_with_a_constant_stays_whole", "4k7 || R1 + 1", {}, "1", {4'700'000'000}, "2350"},
+    {"product_of_two_sums_stays_whole", "(2 + R1)*(3 + R2)", {}, "", {}, ""},
+    {"constant_over_a_sum_stays_whole", "1/(1e24 + R1)", {}, "", {}, ""},
+    {"no_constant", "R1/R2", {}, "", {}, ""},
+    {"constants_that_cancel", "(R1 + 2)/4 - 0.5", {}, "", {}, ""},
+};
+
+class Splits : public ::testing::TestWithParam<SplitRow> {};
+
+TEST_P(Splits, AddUpToTheFormula) {
+    const SplitRow& row = GetParam();
+    const CompileResult result = CompileFormula(row.formula, row.lets);
+    ASSERT_TRUE(result.Formula) << result.Error.Message;
+    const std::optional<SplitFormula> split = SplitConstant(*result.Formula);
+    ASSERT_EQ(split.has_value(), std::string(row.constant) != "");
+    if (!split)
+        return;
+    EXPECT_EQ(SignedFractionText(split->Constant), row.constant);
+    EXPECT_EQ(split->Varying.Occurrences, result.Formula->Occurrences);
+    std::vector<SignedFraction> values;
+    for (const std::int64_t v : row.microOhms)
+        values.push_back(ExactOhmsOf(v));
+    const auto varying = EvaluateExact(split->Varying, values);
+    const auto whole = EvaluateExact(*result.Formula, values);
+    ASSERT_EQ(varying.has_value(), whole.has_value());
+    if (std::string(row.varying).empty()) {
+        EXPECT_FALSE(varying);
+        return;
+    }
+    ASSERT_TRUE(varying);
+    EXPECT_EQ(SignedFractionText(*varying), row.varying);
+    EXPECT_EQ(Compare(Sum(split->Constant, *varying), *whole), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formula, Splits, ::testing::ValuesIn(SplitRows), RowName());
+
 struct NamesRow {
     const char* name;
     const char* formula;

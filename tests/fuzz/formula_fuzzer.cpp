@@ -12,7 +12,8 @@
 //   set lists min(5, defined assignments) results, in order of exact distance, the first
 //   at the least distance of all assignments, each result's figures consistent with an
 //   exact evaluation of its values; EvaluateExact agrees with the big-number operations on
-//   every assignment, and a batch's table lists the same as the search.
+//   every assignment, a formula's constant and varying parts (SplitConstant) add up to it
+//   wherever it is defined and nowhere else, and a batch's table lists the same as the search.
 #include "compiled_formula.h"
 #include "formula_search.h"
 #include "fuzz_support.h"
@@ -86,6 +87,32 @@ std::optional<SignedFraction> OracleValue(const CompiledFormula& formula,
     return slots.back();
 }
 
+// A split's varying part is a tree over the same variables, each named as often.
+void CheckSplitShape(const CompiledFormula& formula, const SplitFormula& split) {
+    const CompiledFormula& varying = split.Varying;
+    OHMPAIR_FUZZ_REQUIRE(Sign(split.Constant) != 0 && !varying.Steps.empty());
+    OHMPAIR_FUZZ_REQUIRE(varying.Variables == formula.Variables &&
+                         varying.Occurrences == formula.Occurrences);
+    std::vector<int> uses(varying.Steps.size());
+    std::vector<int> named(varying.Variables.size());
+    for (std::size_t s = 0; s < varying.Steps.size(); ++s) {
+        const FormulaStep& step = varying.Steps[s];
+        if (step.Op == FormulaOp::Variable) {
+            ++named[step.Index];
+        } else if (step.Op == FormulaOp::Constant) {
+            OHMPAIR_FUZZ_REQUIRE(step.Index < varying.Constants.size());
+        } else {
+            OHMPAIR_FUZZ_REQUIRE(step.Left < s && (step.Op == FormulaOp::Negate || step.Right < s));
+            ++uses[step.Left];
+            if (step.Op != FormulaOp::Negate)
+                ++uses[step.Right];
+        }
+    }
+    for (std::size_t s = 0; s + 1 < uses.size(); ++s)
+        OHMPAIR_FUZZ_REQUIRE(uses[s] == 1);
+    OHMPAIR_FUZZ_REQUIRE(uses.back() == 0 && named == varying.Occurrences);
+}
+
 void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
     // E3 from 1 to 100 ohms: 7 values, at most 343 assignments.
     const ValueSet set = SeriesValues(Series::E3, {1'000'000, 100'000'000});
@@ -102,6 +129,10 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
         total *= n;
     std::size_t defined = 0;
     std::optional<SignedFraction> least;
+    // The search ranks by the varying part where the formula has a constant one.
+    const std::optional<SplitFormula> split = SplitConstant(formula);
+    if (split)
+        CheckSplitShape(formula, *split);
     for (std::size_t a = 0; a < total; ++a) {
         std::vector<SignedFraction> values;
         std::size_t rest = a;
@@ -112,6 +143,12 @@ void CheckSearch(const CompiledFormula& formula, const ExactDecimal& target) {
         const auto value = OracleValue(formula, values);
         const auto evaluated = EvaluateExact(formula, values);
         OHMPAIR_FUZZ_REQUIRE(value.has_value() == evaluated.has_value());
+        if (split) {
+            const auto varying = OracleValue(split->Varying, values);
+            OHMPAIR_FUZZ_REQUIRE(varying.has_value() == value.has_value());
+            if (varying)
+                OHMPAIR_FUZZ_REQUIRE(Compare(Sum(split->Constant, *varying), *value) == 0);
+        }
         if (value) {
             OHMPAIR_FUZZ_REQUIRE(Compare(*value, *evaluated) == 0);
             ++defined;
