@@ -9,8 +9,9 @@
 //
 // Two variables over E192, 1 Ω to 10 MΩ (1,345 values, 1.8 million assignments), where a
 // variable appears once (solved for) and where none does (every assignment evaluated);
-// three variables over E96 (673 values, 305 million assignments) with one to solve for; and
-// a batch's table (`solve --batch`).
+// three variables over E96 (673 values, 305 million assignments) with one to solve for,
+// among them values that differ by less than their rounding; and a batch's table
+// (`solve --batch`).
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -199,6 +200,14 @@ const Case LoadedDivider{"(Rb || RL)/(Rt + (Rb || RL))", {{"RL", Number("10k")}}
 const Case EveryVariableTwice{"(R1 - R2)/(R1 + R2)", {}, "0.3", Series::E192};
 const Case ThreeParallelSeries{"R1 + R2 || R3", {}, "12345", Series::E96};
 const Case ThreeGain{"R1*(1 + R2/R3)", {}, "7.5k", Series::E96};
+// Values the double pass alone cannot part: a factor too small on the solved variable, a
+// target far beyond every value, a large constant term.
+const Case TinyFactor{
+    "Vref*(1 + R2/R1) + Iadj*R", {{"Vref", Number("1.25")}, {"Iadj", Number("1p")}}, "5", Series::E96};
+const Case FarTarget{
+    "Vref*(2 + R2/R1) + Iadj*R", {{"Vref", Number("1.25")}, {"Iadj", Number("4u")}}, "55e48", Series::E96};
+const Case LargeConstant{
+    "Vref*(1e24 + R3/R1) + Iadj*R2", {{"Vref", Number("1.01")}, {"Iadj", Number("50u")}}, "5", Series::E96};
 
 } // namespace
 } // namespace ohmpair
@@ -212,6 +221,9 @@ int main(int argc, char** argv) {
         {"every_variable_twice_e192", &EveryVariableTwice},
         {"three_parallel_series_e96", &ThreeParallelSeries},
         {"three_gain_e96", &ThreeGain},
+        {"three_tiny_factor_e96", &TinyFactor},
+        {"three_target_far_beyond_e96", &FarTarget},
+        {"three_large_constant_e96", &LargeConstant},
     };
     for (const auto& [name, c] : cases) {
         const bool three = c->Values == Series::E96;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,8 @@ constexpr double Grow = 1 + 0x1p-48;
 constexpr double Tiny = 0x1p-1000;
 // Corner values exact only when their numbers keep clear of BigUnsigned's capacity.
 constexpr int LargestCornerBits = 1900;
-// The innermost variable's values per interval test when no variable can be solved for.
+// The fewest of the innermost variable's values an interval test is given when no variable
+// can be solved for.
 constexpr int BlockSize = 16;
 
 // A double with a bound on its distance from the exact value. Error < 0: the exact value
@@ -161,13 +163,27 @@ struct Candidate {
     std::array<int, 3> Index{}; // per variable, into the value table
 };
 
+// A value in ohms as a word fraction in lowest terms: 4k7 is 4700/1, 1R2 is 6/5, so that
+// products of several values still fit machine words.
+WordFraction OhmsFraction(MicroOhms value) {
+    auto numerator = static_cast<std::uint64_t>(value);
+    auto denominator = static_cast<std::uint64_t>(MicroOhmsPerOhm); // 2^6 5^6
+    const int twos = std::min(std::countr_zero(numerator), 6);
+    numerator >>= twos;
+    denominator >>= twos;
+    for (int fives = 0; fives < 6 && numerator % 5 == 0; ++fives) {
+        numerator /= 5;
+        denominator /= 5;
+    }
+    return {numerator, denominator};
+}
+
 // The values at the table indices in ohms, as word fractions.
 struct OhmsAt {
     OhmsAt(const CompiledFormula& formula, const ValueSet& set, const std::array<int, 3>& index)
         : Count(formula.Variables.size()) {
         for (std::size_t v = 0; v < Count; ++v)
-            Ohms[v] = {static_cast<std::uint64_t>(set.Values[static_cast<std::size_t>(index[v])]),
-                       static_cast<std::uint64_t>(MicroOhmsPerOhm)};
+            Ohms[v] = OhmsFraction(set.Values[static_cast<std::size_t>(index[v])]);
     }
     std::span<const WordFraction> Words() const { return {Ohms.data(), Count}; }
 
@@ -402,6 +418,83 @@ void ValuesInOhms(const ValueSet& set, std::vector<double>& ohms, std::vector<do
         ohms.push_back(OhmsOf(value));
         errors.push_back(value % MicroOhmsPerOhm == 0 ? 0.0 : ohms.back() * Unit);
     }
+}
+
+// Every value the formula takes with each variable anywhere between the set's least and
+// greatest values: interval arithmetic, each bound rounded outward.
+Interval ValuesSpanned(const CompiledFormula& formula, const ValueSet& set) {
+    const double least = OhmsOf(set.Values.front());
+    const double greatest = OhmsOf(set.Values.back());
+    const Interval ohms = Outward(least, greatest);
+    std::vector<Interval> steps(formula.Steps.size());
+    for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
+        const FormulaStep& step = formula.Steps[s];
+        switch (step.Op) {
+        case FormulaOp::Constant: {
+            const FormulaConstant& constant = formula.Constants[step.Index];
+            steps[s] = Outward(constant.Approx - constant.Error, constant.Approx + constant.Error);
+            break;
+        }
+        case FormulaOp::Variable:
+            steps[s] = ohms;
+            break;
+        default:
+            steps[s] = Spanned(step.Op, steps[step.Left],
+                               steps[step.Op == FormulaOp::Negate ? step.Left : step.Right]);
+            break;
+        }
+    }
+    return steps.back();
+}
+
+// A target beyond every value the formula takes ranks the assignments as any other target
+// beyond them on the same side does: by value alone. Far out (5e49 for values of some
+// megohms) the target's own rounding is the same for every distance and larger than their
+// differences, so that the double pass could part none of them; the nearest power of two
+// beyond the values (or zero) ranks them the same, exactly, with distances at their own
+// scale. Nothing when the target may lie among the values.
+std::optional<SignedFraction> RankingTarget(const CompiledFormula& formula, const ValueSet& set,
+                                            const SignedFraction& target) {
+    const Approx t = TargetApprox(target);
+    const Interval values = ValuesSpanned(formula, set);
+    const bool above = t.Value - t.Error > values.High;
+    if (!above && !(t.Value + t.Error < values.Low))
+        return std::nullopt;
+    // The bound on the target's side, as a magnitude beyond which the power of two lies.
+    const double bound = above ? values.High : -values.Low;
+    if (bound <= 0)
+        return SignedFraction{};
+    int exponent = 0;
+    std::frexp(bound, &exponent); // bound < 2^exponent
+    if (exponent > MaxTargetBits / 2)
+        return std::nullopt;
+    return SignedFraction{!above, BigUnsigned(1) << static_cast<unsigned>(std::max(exponent, 0)),
+                          BigUnsigned(1)};
+}
+
+// What a search ranks by. |f - target| is |v - (target - c)| where f = c + v (SplitConstant),
+// and beyond every value a nearer target ranks alike (RankingTarget): the search works with
+// the varying part v and that target, so that its double pass parts what the rounding of a
+// large constant or target would hide. The ranking is the formula's own.
+struct Ranking {
+    const CompiledFormula* Formula = nullptr;
+    SignedFraction Target;
+};
+
+Ranking RankingFor(const CompiledFormula& formula, const std::optional<SplitFormula>& split,
+                   const ValueSet& set, const SignedFraction& target) {
+    Ranking ranking{&formula, target};
+    if (split) {
+        SignedFraction shifted = Reduced(Difference(target, split->Constant));
+        if (static_cast<int>(shifted.Numerator.BitLength() + shifted.Denominator.BitLength()) <=
+            MaxTargetBits) {
+            ranking.Formula = &split->Varying;
+            ranking.Target = std::move(shifted);
+        }
+    }
+    if (std::optional<SignedFraction> outside = RankingTarget(*ranking.Formula, set, ranking.Target))
+        ranking.Target = std::move(*outside);
+    return ranking;
 }
 
 // The formula's value when the double pass cannot tell, from the exact pass: Undefined when
@@ -649,34 +742,47 @@ private:
     }
 
     void Loop(std::size_t level) {
-        const int variable = loopVariables_[level];
-        const bool innermost = level + 1 == loopVariables_.size();
-        for (int block = 0; block < Size(); block += BlockSize) {
-            const int end = std::min(block + BlockSize, Size());
-            // With nothing to solve for, the innermost variable goes through the table in
-            // blocks, and a block whose values all lie beyond the limit is passed over.
-            if (innermost && solved_ < 0 && IsFar(level, block, end - 1))
-                continue;
-            for (int i = block; i < end; ++i) {
-                index_[static_cast<std::size_t>(variable)] = i;
-                if (!CountsAllow(loopVariables_.data(), level + 1))
-                    continue;
-                for (const std::uint32_t s : levelSteps_[level])
-                    Evaluate(s);
-                if (!innermost)
-                    Loop(level + 1);
-                else if (solved_ < 0)
-                    Offer(slots_.back());
-                else
-                    Solve();
-            }
-        }
+        if (level + 1 == loopVariables_.size() && solved_ < 0)
+            return Sweep(level, 0, Size() - 1);
+        for (int i = 0; i < Size(); ++i)
+            Visit(level, i);
     }
 
-    // Whether every value of the formula with the innermost variable anywhere from table
-    // index first to last (the others as they are) lies further from the target than the
-    // list's limit: interval arithmetic, each bound rounded outward.
-    bool IsFar(std::size_t level, int first, int last) {
+    // With nothing to solve for, the innermost variable's values in halves, in order: a part
+    // whose values all lie beyond the limit is passed over, else halved down to BlockSize.
+    void Sweep(std::size_t level, int first, int last) {
+        if (IsFar(levelSteps_[level], first, last))
+            return;
+        if (last - first >= BlockSize) {
+            const int middle = first + (last - first) / 2;
+            Sweep(level, first, middle);
+            Sweep(level, middle + 1, last);
+            return;
+        }
+        for (int i = first; i <= last; ++i)
+            Visit(level, i);
+    }
+
+    // The loop variable of the level at table index i.
+    void Visit(std::size_t level, int i) {
+        index_[static_cast<std::size_t>(loopVariables_[level])] = i;
+        if (!CountsAllow(loopVariables_.data(), level + 1))
+            return;
+        for (const std::uint32_t s : levelSteps_[level])
+            Evaluate(s);
+        if (level + 1 < loopVariables_.size())
+            Loop(level + 1);
+        else if (solved_ < 0)
+            Offer(slots_.back());
+        else
+            Solve();
+    }
+
+    // Whether every value of the formula with one variable anywhere from table index first
+    // to last (the others as they are) lies further from the target than the list's limit:
+    // interval arithmetic over steps, the steps that depend on that variable (its own
+    // first), each bound rounded outward.
+    bool IsFar(const std::vector<std::uint32_t>& steps, int first, int last) {
         if (collector_.Limit() == Infinity)
             return false;
         for (std::size_t s = 0; s < intervals_.size(); ++s) {
@@ -686,7 +792,7 @@ private:
         }
         const auto f = static_cast<std::size_t>(first);
         const auto l = static_cast<std::size_t>(last);
-        for (const std::uint32_t s : levelSteps_[level]) {
+        for (const std::uint32_t s : steps) {
             const FormulaStep& step = formula_.Steps[s];
             if (step.Op == FormulaOp::Variable) {
                 intervals_[s] = {ohms_[f] - ohmsError_[f], ohms_[l] + ohmsError_[l]};
@@ -913,7 +1019,8 @@ private:
         for (std::size_t z = 0; z <= zones_.size(); ++z) {
             const int runEnd = z < zones_.size() ? zones_[z].First - 1 : Size() - 1;
             if (next <= runEnd)
-                Walk(next, runEnd, StartOf(next, runEnd, around));
+                if (const std::optional<int> start = StartOf(next, runEnd, around))
+                    Walk(next, runEnd, *start);
             if (z == zones_.size())
                 break;
             // Around a pole the function is not monotone: every value there is tried.
@@ -925,9 +1032,12 @@ private:
 
     // Where a walk over [first, last] starts: where the target is reached, or when that is
     // outside, at the end nearer the target, since the distance is then monotone over the run.
-    int StartOf(int first, int last, int around) {
+    // Nothing when the whole run lies beyond the limit.
+    std::optional<int> StartOf(int first, int last, int around) {
         if (around > first && around <= last)
             return around;
+        if (IsFar(pathSteps_, first, last))
+            return std::nullopt;
         Candidate low;
         Candidate high;
         if (first == last || !Try(first, low, false) || !Try(last, high, false))
@@ -937,15 +1047,24 @@ private:
 
     // In a run without poles f is monotone, so |f - target| falls to a least value and then
     // rises: a walk stops once a distance exceeds the limit and, beyond doubt, the one
-    // before it.
+    // before it. Where the solved variable moves f by less than its bounds (a tiny factor
+    // on it), neighbours cannot be told apart: the walk then stops once the rest of the run
+    // lies beyond the limit as a whole.
     void Walk(int first, int last, int start) {
         Candidate candidate;
         const double startUpper = Try(start, candidate) ? candidate.Upper : Infinity;
+        const auto goesOn = [&](int i, int end, double before) {
+            if (candidate.Lower <= collector_.Limit() || i == end)
+                return true;
+            if (candidate.Lower > before)
+                return false;
+            return i < end ? !IsFar(pathSteps_, i + 1, end) : !IsFar(pathSteps_, end, i - 1);
+        };
         double before = startUpper;
         for (int i = start + 1; i <= last; ++i) {
             if (!Try(i, candidate))
                 continue;
-            if (candidate.Lower > collector_.Limit() && candidate.Lower > before)
+            if (!goesOn(i, last, before))
                 break;
             before = candidate.Upper;
         }
@@ -953,7 +1072,7 @@ private:
         for (int i = start - 1; i >= first; --i) {
             if (!Try(i, candidate))
                 continue;
-            if (candidate.Lower > collector_.Limit() && candidate.Lower > before)
+            if (!goesOn(i, first, before))
                 break;
             before = candidate.Upper;
         }
@@ -1288,16 +1407,19 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
     if (!searched)
         return {};
     const SignedFraction& target = *searched;
-    Searcher searcher(formula, set, target, request.Top);
+    const std::optional<SplitFormula> split = SplitConstant(formula);
+    const Ranking ranking = RankingFor(formula, split, set, target);
+    Searcher searcher(*ranking.Formula, set, ranking.Target, request.Top);
     searcher.Run();
     const FigureSettings settings(formula, request.Tolerance);
-    return ResultsOf(OrderExactly(searcher.Take(), formula, set, target, request.Top, settings.ScaleFree()),
+    return ResultsOf(OrderExactly(searcher.Take(), *ranking.Formula, set, ranking.Target, request.Top,
+                                  settings.ScaleFree()),
                      formula, settings, set, target);
 }
 
 FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
                            std::optional<std::size_t> tableAfter)
-    : formula_(formula), set_(set) {
+    : formula_(formula), set_(set), split_(SplitConstant(formula)) {
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
     if (variables == 0 || variables > MaxFormulaVariables || n == 0)
@@ -1365,7 +1487,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
                                               const std::vector<double>& ohms,
                                               const std::vector<double>& ohmsError, Part& part,
                                               bool place) const {
-    const CompiledFormula& formula = formula_;
+    const CompiledFormula& formula = Tabulated();
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
@@ -1570,8 +1692,12 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const FigureSettings& settings = Compare(batchSettings.Tolerance(), request.Tolerance) == 0
                                          ? batchSettings
                                          : other.emplace(formula, request.Tolerance);
-    const Approx t = TargetApprox(target);
-    Collector collector(request.Top, ExactOrderFor(formula, set, target, request.Top, settings.ScaleFree()));
+    const Ranking ranking = RankingFor(formula, split_, set, target);
+    if (ranking.Formula != &Tabulated())
+        return SearchFormula(formula, request, set); // a target too long to take the constant off
+    const Approx t = TargetApprox(ranking.Target);
+    Collector collector(
+        request.Top, ExactOrderFor(*ranking.Formula, set, ranking.Target, request.Top, settings.ScaleFree()));
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);
@@ -1649,7 +1775,8 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
             leftOpen = leftReady();
         }
     }
-    return ResultsOf(OrderExactly(collector.Take(), formula, set, target, request.Top, settings.ScaleFree()),
+    return ResultsOf(OrderExactly(collector.Take(), *ranking.Formula, set, ranking.Target, request.Top,
+                                  settings.ScaleFree()),
                      formula, settings, set, target);
 }
 

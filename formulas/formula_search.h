@@ -143,8 +143,13 @@ private:
     // moves there.
     bool Tenfold(std::array<int, 3>& index) const;
 
+    // The formula the table holds the values of: its varying part where it has a constant
+    // part (SplitConstant), which each target's search takes off the target.
+    const CompiledFormula& Tabulated() const { return split_ ? split_->Varying : formula_; }
+
     const CompiledFormula& formula_;
     const ValueSet& set_;
+    std::optional<SplitFormula> split_;
     std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
     // Per table index, the index of ten times its value, or -1; empty when the table keeps
     // every assignment.

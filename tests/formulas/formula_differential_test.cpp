@@ -3,8 +3,8 @@
 // once (no variable to solve for), for poles that fall on table values, and for a stock
 // with counts. Targets come from a fixed seed: exact values of assignments (exact hits and
 // the ties among them), midpoints of two values (exact ties between two), the same rounded
-// to twenty places (near ties), round numbers, zero and negative numbers. A batch
-// lists the same from its table, scale-free formulas included.
+// to twenty places (near ties), round numbers, zero, negative numbers and numbers far beyond
+// every value. A batch lists the same from its table, scale-free formulas included.
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
 #include "formula_search.h"
@@ -92,6 +92,33 @@ const DifferentialRow Rows[] = {
      100 * Ohm,
      4'700 * Ohm,
      15},
+    // A factor on the solved variable too small for the bounds to part its values: the walk
+    // stops on the rest of the run as a whole, and the exact order still decides the ties.
+    {"tiny_factor_on_the_solved_variable",
+     "Vref*(1 + R2/R1) + Iadj*R",
+     {{"Vref", "1.25"}, {"Iadj", "1p"}},
+     Series::E12,
+     100 * Ohm,
+     4'700 * Ohm,
+     15},
+    {"vanishing_factor_on_the_solved_variable",
+     "1e-30*R - R1/R2",
+     {},
+     Series::E12,
+     100 * Ohm,
+     10'000 * Ohm,
+     15},
+    // A large constant term, whose rounding would be the same for every value: the search
+    // takes it off the target.
+    {"large_constant_term", "1e24 + R1/R2 + R3", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 15},
+    {"large_constant_under_a_factor",
+     "Vref*(1e24 + R2/R1) - Iadj*R2",
+     {{"Vref", "1.01"}, {"Iadj", "50u"}},
+     Series::E12,
+     10 * Ohm,
+     1'000'000 * Ohm,
+     15},
+    {"large_constant_in_a_product", "(1e20 + R1)*(2 + R2)", {}, Series::E12, 10 * Ohm, 100'000 * Ohm, 10},
     {"zero_factor_with_stock",
      "Iadj*R + R1",
      {{"Iadj", "0"}},
@@ -128,7 +155,8 @@ std::string DecimalText(const SignedFraction& value) {
 
 std::vector<std::string> Targets(const DifferentialRow& row, const testing_support::FormulaTable& table,
                                  std::mt19937_64& random) {
-    std::vector<std::string> targets = {"0", "-1", "11", "0.5", "1e6"};
+    // Far beyond every value too, where the target's rounding swamps the distances' differences.
+    std::vector<std::string> targets = {"0", "-1", "11", "0.5", "1e6", "3e40", "-7e45"};
     std::uniform_int_distribution<std::size_t> pick(0, table.Values.size() - 1);
     while (targets.size() < static_cast<std::size_t>(row.targets)) {
         const SignedFraction& a = table.Values[pick(random)];
