@@ -128,6 +128,13 @@ Interval Outward(double low, double high) {
     return {low - std::abs(low) * 0x1p-50 - Tiny, high + std::abs(high) * 0x1p-50 + Tiny};
 }
 
+// Where the exact value of a double with its bound lies: everything when unknown or undefined.
+Interval SpanOf(const Approx& a) {
+    if (IsUnknown(a) || IsUndefined(a))
+        return Everything;
+    return a.Error == 0 ? Interval{a.Value, a.Value} : Outward(a.Value - a.Error, a.Value + a.Error);
+}
+
 // The four products or quotients of the bounds; an infinity times zero spans everything.
 Interval Hull(std::array<double, 4> bounds) {
     if (std::any_of(bounds.begin(), bounds.end(), [](double x) { return std::isnan(x); }))
@@ -160,8 +167,34 @@ Interval Spanned(FormulaOp op, const Interval& a, const Interval& b) {
 struct Candidate {
     double Lower = 0; // the exact |f - target| lies in [Lower, Upper]
     double Upper = 0;
+    double Value = 0; // f, within Error of the exact value
+    double Error = 0;
     std::array<int, 3> Index{}; // per variable, into the value table
+    // -1 when f lies below the target beyond doubt, 1 above, 0 when that is not certain.
+    std::int8_t Side = 0;
 };
+
+// Where the exact f lies.
+Interval ValuesOf(const Candidate& c) { return SpanOf({c.Value, c.Error}); }
+
+// Whether the candidate's distance is far less certain than its value: the target's own
+// rounding makes nearly all of its bound (values of some ohms against a target of 1e30), so
+// that on one side of the target the values part what the distances cannot.
+bool ValueTells(const Candidate& c) { return c.Side != 0 && c.Upper - c.Lower > 1024 * c.Error; }
+
+// -1 or 1 when a precedes b or follows it beyond doubt by value, on the same side of the
+// target where the values part what the distances cannot; 0 otherwise.
+int ValueOrder(const Candidate& a, const Candidate& b) {
+    if (a.Side != b.Side || !ValueTells(a) || !ValueTells(b))
+        return 0;
+    const Interval x = ValuesOf(a);
+    const Interval y = ValuesOf(b);
+    if (x.High < y.Low)
+        return a.Side < 0 ? 1 : -1;
+    if (y.High < x.Low)
+        return a.Side < 0 ? -1 : 1;
+    return 0;
+}
 
 // A value in ohms as a word fraction in lowest terms: 4k7 is 4700/1, 1R2 is 6/5, so that
 // products of several values still fit machine words.
@@ -293,6 +326,9 @@ std::vector<Candidate> OrderExactly(std::vector<Candidate> candidates, const Com
                 return true;
             if (b.Upper < a.Lower)
                 return false;
+            if (a.Side != 0 && a.Side == b.Side)
+                if (const int byValue = ValueOrder(a, b); byValue != 0)
+                    return byValue < 0;
             if (a.Lower == a.Upper && b.Lower == b.Upper && a.Upper == b.Upper)
                 return a.Index < b.Index; // two exact distances, equal
             if (scaleFree && Scaled(set, variables, a.Index, b.Index))
@@ -340,8 +376,17 @@ public:
     double Limit() const { return limit_; }
     std::size_t Top() const { return top_; }
 
+    // Whether top_ candidates met so far precede one beyond doubt.
+    bool Beaten(const Candidate& c) const { return c.Lower > limit_ || (c.Side != 0 && BeatenBySide(c)); }
+
+    // The same for every value in an interval, against a target in its interval.
+    bool Beaten(const Interval& values, const Interval& target) const {
+        return (values.High < target.Low && values.High < belowBound_) ||
+               (values.Low > target.High && values.Low > aboveBound_);
+    }
+
     void Add(const Candidate& candidate) {
-        if (candidate.Lower > limit_)
+        if (Beaten(candidate))
             return;
         kept_.push_back(candidate);
         if (uppers_.Add(candidate.Upper))
@@ -362,12 +407,25 @@ public:
     }
 
 private:
-    // Drops every candidate that top_ others certainly precede. Beyond the limit that is
-    // every one; at it, an exact tie loses to the list's places at the limit when its values
-    // come later, so a run of equal distances (a variable the formula does not change) keeps
-    // only the places it can take.
+    // Drops every candidate that top_ others certainly precede.
     void Prune() {
-        std::erase_if(kept_, [this](const Candidate& c) { return c.Lower > limit_; });
+        std::erase_if(kept_, [this](const Candidate& c) { return Beaten(c); });
+        PruneByDistance();
+        // Where the distances cannot part them, the values may.
+        if (kept_.size() > 2 * top_ + 64 && std::any_of(kept_.begin(), kept_.end(), ValueTells))
+            BoundSides();
+    }
+
+    bool BeatenBySide(const Candidate& c) const {
+        if (c.Side < 0)
+            return belowBound_ > -Infinity && ValuesOf(c).High < belowBound_;
+        return aboveBound_ < Infinity && ValuesOf(c).Low > aboveBound_;
+    }
+
+    // By distance: beyond the limit, every one; at it, an exact tie loses to the list's places
+    // at the limit when its values come later, so a run of equal distances (a variable the
+    // formula does not change) keeps only the places it can take.
+    void PruneByDistance() {
         if (kept_.size() <= top_)
             return;
         const auto order = [](const Candidate& a, const Candidate& b) {
@@ -383,13 +441,39 @@ private:
         kept_.erase(std::remove_if(last + 1, kept_.end(), beaten), kept_.end());
     }
 
+    // On either side of the target, the top_-th value nearest it beyond doubt among those
+    // kept: a value on that side further out is beaten, whatever the distances' rounding
+    // (values of some ohms against a target of 1e30 all round to one distance). Drops those.
+    void BoundSides() {
+        if (top_ == 0 || kept_.size() <= top_)
+            return;
+        for (const int side : {-1, 1}) {
+            nearness_.clear();
+            for (const Candidate& c : kept_)
+                if (c.Side == side)
+                    nearness_.push_back(side < 0 ? ValuesOf(c).Low : -ValuesOf(c).High);
+            if (nearness_.size() < top_)
+                continue;
+            const auto at = nearness_.begin() + static_cast<std::ptrdiff_t>(top_ - 1);
+            std::nth_element(nearness_.begin(), at, nearness_.end(), std::greater<>());
+            if (side < 0)
+                belowBound_ = std::max(belowBound_, *at);
+            else
+                aboveBound_ = std::min(aboveBound_, -*at);
+        }
+        std::erase_if(kept_, [this](const Candidate& c) { return Beaten(c); });
+    }
+
     std::size_t top_;
     std::size_t pruneAt_;
     std::size_t crowd_;
     ExactOrder exactOrder_;
     double limit_ = Infinity;
-    SmallestBounds uppers_; // of the distances seen
+    SmallestBounds uppers_;         // of the distances seen
+    double belowBound_ = -Infinity; // below the target, a value under it is beaten
+    double aboveBound_ = Infinity;  // above it, a value over it
     std::vector<Candidate> kept_;
+    std::vector<double> nearness_; // BoundSides' own
 };
 
 // One operation on the solved variable's way to the formula's value.
@@ -453,10 +537,7 @@ Interval ValuesSpanned(const CompiledFormula& formula, const ValueSet& set) {
 // differences, so that the double pass could part none of them; the nearest power of two
 // beyond the values (or zero) ranks them the same, exactly, with distances at their own
 // scale. Nothing when the target may lie among the values.
-std::optional<SignedFraction> RankingTarget(const CompiledFormula& formula, const ValueSet& set,
-                                            const SignedFraction& target) {
-    const Approx t = TargetApprox(target);
-    const Interval values = ValuesSpanned(formula, set);
+std::optional<SignedFraction> RankingTarget(const Interval& values, const Approx& t) {
     const bool above = t.Value - t.Error > values.High;
     if (!above && !(t.Value + t.Error < values.Low))
         return std::nullopt;
@@ -472,30 +553,73 @@ std::optional<SignedFraction> RankingTarget(const CompiledFormula& formula, cons
                           BigUnsigned(1)};
 }
 
-// What a search ranks by. |f - target| is |v - (target - c)| where f = c + v (SplitConstant),
-// and beyond every value a nearer target ranks alike (RankingTarget): the search works with
-// the varying part v and that target, so that its double pass parts what the rounding of a
-// large constant or target would hide. The ranking is the formula's own.
-struct Ranking {
-    const CompiledFormula* Formula = nullptr;
-    SignedFraction Target;
-};
-
-Ranking RankingFor(const CompiledFormula& formula, const std::optional<SplitFormula>& split,
-                   const ValueSet& set, const SignedFraction& target) {
-    Ranking ranking{&formula, target};
-    if (split) {
-        SignedFraction shifted = Reduced(Difference(target, split->Constant));
-        if (static_cast<int>(shifted.Numerator.BitLength() + shifted.Denominator.BitLength()) <=
-            MaxTargetBits) {
-            ranking.Formula = &split->Varying;
-            ranking.Target = std::move(shifted);
+// What searches of one formula over one set rank by: the formula's varying part
+// (SplitConstant) where its constant part is larger than every value the varying part
+// takes, or where these are unbounded, so that the constant's rounding could hide how the
+// values differ; else the formula itself. With the values it takes.
+class SearchedFormula {
+public:
+    SearchedFormula(const CompiledFormula& formula, const ValueSet& set)
+        : formula_(formula), set_(set), split_(SplitConstant(formula)) {
+        if (split_) {
+            values_ = ValuesSpanned(split_->Varying, set);
+            const double largest = std::max(std::abs(values_.Low), std::abs(values_.High));
+            if (std::isfinite(largest) && std::abs(NearestDouble(split_->Constant)) <= largest)
+                split_.reset();
         }
+        if (!split_)
+            values_ = ValuesSpanned(formula, set);
     }
-    if (std::optional<SignedFraction> outside = RankingTarget(*ranking.Formula, set, ranking.Target))
-        ranking.Target = std::move(*outside);
-    return ranking;
-}
+
+    const CompiledFormula& Formula() const { return split_ ? split_->Varying : formula_; }
+
+    // What a search for the target ranks by. |f - target| is |v - (target - c)| where
+    // f = c + v, and beyond every value a nearer target ranks alike (RankingTarget): the
+    // search works with that formula and target, so that its double pass parts what the
+    // rounding of a large constant or target would hide. The ranking is the formula's own.
+    class Ranking {
+    public:
+        const CompiledFormula& Formula() const { return *formula_; }
+        const SignedFraction& Target() const { return moved_ ? *moved_ : *given_; }
+        const Approx& TargetInDouble() const { return approx_; }
+
+    private:
+        friend class SearchedFormula;
+        const CompiledFormula* formula_ = nullptr;
+        const SignedFraction* given_ = nullptr;
+        std::optional<SignedFraction> moved_;
+        Approx approx_;
+    };
+
+    Ranking RankingFor(const SignedFraction& target) const {
+        Ranking ranking;
+        ranking.formula_ = &formula_;
+        ranking.given_ = &target;
+        Interval values = values_;
+        if (split_) {
+            SignedFraction shifted = Reduced(Difference(target, split_->Constant));
+            if (static_cast<int>(shifted.Numerator.BitLength() + shifted.Denominator.BitLength()) <=
+                MaxTargetBits) {
+                ranking.formula_ = &split_->Varying;
+                ranking.moved_ = std::move(shifted);
+            } else {
+                values = ValuesSpanned(formula_, set_); // a target too long to take the constant off
+            }
+        }
+        ranking.approx_ = TargetApprox(ranking.Target());
+        if (std::optional<SignedFraction> outside = RankingTarget(values, ranking.approx_)) {
+            ranking.moved_ = std::move(*outside);
+            ranking.approx_ = TargetApprox(*ranking.moved_);
+        }
+        return ranking;
+    }
+
+private:
+    const CompiledFormula& formula_;
+    const ValueSet& set_;
+    std::optional<SplitFormula> split_;
+    Interval values_; // those Formula() takes over the set
+};
 
 // The formula's value when the double pass cannot tell, from the exact pass: Undefined when
 // the assignment divides by zero.
@@ -515,6 +639,9 @@ void MeasureDistance(const Approx& f, const Approx& target, Candidate& candidate
     const double error = gap.Error == 0 ? 0.0 : (gap.Error + distance * Unit) * Grow + Tiny;
     candidate.Lower = distance - error;
     candidate.Upper = distance + error;
+    candidate.Value = f.Value;
+    candidate.Error = f.Error;
+    candidate.Side = candidate.Lower > 0 ? (gap.Value < 0 ? -1 : 1) : 0;
 }
 
 // Step s in double with its bound, its operands' values already in slots and the variables
@@ -635,7 +762,7 @@ class Searcher {
 public:
     Searcher(const CompiledFormula& formula, const ValueSet& set, const SignedFraction& target,
              std::size_t top)
-        : formula_(formula), set_(set), target_(TargetApprox(target)),
+        : formula_(formula), set_(set), target_(TargetApprox(target)), targetSpan_(SpanOf(target_)),
           collector_(top, ExactOrderFor(formula, set, target, top, ScaleFree(formula))) {
         ValuesInOhms(set, ohms_, ohmsError_);
         for (const int count : set.Counts)
@@ -778,33 +905,39 @@ private:
             Solve();
     }
 
-    // Whether every value of the formula with one variable anywhere from table index first
-    // to last (the others as they are) lies further from the target than the list's limit:
-    // interval arithmetic over steps, the steps that depend on that variable (its own
-    // first), each bound rounded outward.
-    bool IsFar(const std::vector<std::uint32_t>& steps, int first, int last) {
-        if (collector_.Limit() == Infinity)
-            return false;
-        for (std::size_t s = 0; s < intervals_.size(); ++s) {
-            const Approx& a = slots_[s];
-            intervals_[s] = IsUnknown(a) || IsUndefined(a) ? Interval{-Infinity, Infinity}
-                                                           : Interval{a.Value - a.Error, a.Value + a.Error};
-        }
+    // Every value of the formula with one variable anywhere from table index first to last
+    // (the others as they are): interval arithmetic over the steps that depend on that
+    // variable (its own first), each bound rounded outward.
+    Interval Spans(const std::vector<std::uint32_t>& steps, int first, int last) {
+        for (std::size_t s = 0; s < intervals_.size(); ++s)
+            intervals_[s] = SpanOf(slots_[s]);
         const auto f = static_cast<std::size_t>(first);
         const auto l = static_cast<std::size_t>(last);
         for (const std::uint32_t s : steps) {
             const FormulaStep& step = formula_.Steps[s];
             if (step.Op == FormulaOp::Variable) {
-                intervals_[s] = {ohms_[f] - ohmsError_[f], ohms_[l] + ohmsError_[l]};
+                intervals_[s] = {SpanOf({ohms_[f], ohmsError_[f]}).Low,
+                                 SpanOf({ohms_[l], ohmsError_[l]}).High};
                 continue;
             }
             intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
         }
-        const Interval& value = intervals_.back();
-        const double below = target_.Value - target_.Error - value.High;
-        const double above = value.Low - target_.Value - target_.Error;
+        return intervals_.back();
+    }
+
+    // Whether the list can take none of these values: they lie further from the target than
+    // its limit, or on one side of it beyond the values nearest it there.
+    bool IsFar(const Interval& value) const {
+        const double below = targetSpan_.Low - value.High;
+        const double above = value.Low - targetSpan_.High;
         const double distance = std::max(below, above);
-        return distance - std::abs(distance) * 0x1p-50 - Tiny > collector_.Limit();
+        return distance - std::abs(distance) * 0x1p-50 - Tiny > collector_.Limit() ||
+               collector_.Beaten(value, targetSpan_);
+    }
+
+    // The same for the values of one variable from table index first to last.
+    bool IsFar(const std::vector<std::uint32_t>& steps, int first, int last) {
+        return collector_.Limit() != Infinity && IsFar(Spans(steps, first, last));
     }
 
     // The current assignment with the value f as a candidate; false when it divides by zero.
@@ -1046,41 +1179,63 @@ private:
     }
 
     // In a run without poles f is monotone, so |f - target| falls to a least value and then
-    // rises: a walk stops once a distance exceeds the limit and, beyond doubt, the one
-    // before it. Where the solved variable moves f by less than its bounds (a tiny factor
-    // on it), neighbours cannot be told apart: the walk then stops once the rest of the run
-    // lies beyond the limit as a whole.
+    // rises: a walk goes both ways from where it starts.
     void Walk(int first, int last, int start) {
+        Candidate atStart;
+        const bool started = Try(start, atStart);
+        WalkOn(start, last, 1, started ? &atStart : nullptr);
+        WalkOn(start, first, -1, started ? &atStart : nullptr);
+    }
+
+    // From start toward end, one value at a time, until a distance exceeds the limit and,
+    // beyond doubt, the one before it. Where the bounds cannot part two neighbours (the
+    // solved variable moves f by less than their rounding), the rest of the run is looked at
+    // as a whole: the walk ends where it lies beyond the list's reach, and where the target
+    // lies outside its values, |f - target| is monotone over it, so that only the places
+    // nearest its two ends can make the list.
+    void WalkOn(int start, int end, int step, const Candidate* atStart) {
+        Candidate before = atStart != nullptr ? *atStart : Candidate{};
+        bool known = atStart != nullptr;
         Candidate candidate;
-        const double startUpper = Try(start, candidate) ? candidate.Upper : Infinity;
-        const auto goesOn = [&](int i, int end, double before) {
-            if (candidate.Lower <= collector_.Limit() || i == end)
-                return true;
-            if (candidate.Lower > before)
-                return false;
-            return i < end ? !IsFar(pathSteps_, i + 1, end) : !IsFar(pathSteps_, end, i - 1);
-        };
-        double before = startUpper;
-        for (int i = start + 1; i <= last; ++i) {
+        for (int i = start + step; step > 0 ? i <= end : i >= end; i += step) {
             if (!Try(i, candidate))
                 continue;
-            if (!goesOn(i, last, before))
-                break;
-            before = candidate.Upper;
+            const bool apart = known && (candidate.Lower > before.Upper || candidate.Upper < before.Lower);
+            if (apart) {
+                if (candidate.Lower > collector_.Limit() && candidate.Lower > before.Upper)
+                    return;
+            } else if (i != end) {
+                const int low = std::min(i + step, end);
+                const int high = std::max(i + step, end);
+                const Interval rest = Spans(pathSteps_, low, high);
+                if (collector_.Limit() != Infinity && IsFar(rest))
+                    return;
+                if (rest.High < targetSpan_.Low || rest.Low > targetSpan_.High) {
+                    OfferEnds(low, high);
+                    return;
+                }
+            }
+            before = candidate;
+            known = true;
         }
-        before = startUpper;
-        for (int i = start - 1; i >= first; --i) {
-            if (!Try(i, candidate))
-                continue;
-            if (!goesOn(i, first, before))
-                break;
-            before = candidate.Upper;
-        }
+    }
+
+    // Offers the Top() values nearest each end of [low, high] that can be had.
+    void OfferEnds(int low, int high) {
+        Candidate candidate;
+        std::size_t taken = 0;
+        int i = low;
+        for (; i <= high && taken < collector_.Top(); ++i)
+            taken += Try(i, candidate) ? 1 : 0;
+        taken = 0;
+        for (int j = high; j >= i && taken < collector_.Top(); --j)
+            taken += Try(j, candidate) ? 1 : 0;
     }
 
     const CompiledFormula& formula_;
     const ValueSet& set_;
     Approx target_;
+    Interval targetSpan_; // where the exact target lies
     Collector collector_;
     std::vector<double> ohms_;
     std::vector<double> ohmsError_;
@@ -1395,6 +1550,11 @@ struct FormulaBatch::Figures : FigureSettings {
     using FigureSettings::FigureSettings;
 };
 
+class FormulaBatch::Ranked : public SearchedFormula {
+public:
+    using SearchedFormula::SearchedFormula;
+};
+
 FormulaBatch::~FormulaBatch() = default;
 
 bool TriesEveryAssignment(const CompiledFormula& formula) {
@@ -1407,19 +1567,19 @@ std::vector<FormulaResult> SearchFormula(const CompiledFormula& formula, const F
     if (!searched)
         return {};
     const SignedFraction& target = *searched;
-    const std::optional<SplitFormula> split = SplitConstant(formula);
-    const Ranking ranking = RankingFor(formula, split, set, target);
-    Searcher searcher(*ranking.Formula, set, ranking.Target, request.Top);
+    const SearchedFormula searchedFormula(formula, set);
+    const SearchedFormula::Ranking ranking = searchedFormula.RankingFor(target);
+    Searcher searcher(ranking.Formula(), set, ranking.Target(), request.Top);
     searcher.Run();
     const FigureSettings settings(formula, request.Tolerance);
-    return ResultsOf(OrderExactly(searcher.Take(), *ranking.Formula, set, ranking.Target, request.Top,
+    return ResultsOf(OrderExactly(searcher.Take(), ranking.Formula(), set, ranking.Target(), request.Top,
                                   settings.ScaleFree()),
                      formula, settings, set, target);
 }
 
 FormulaBatch::FormulaBatch(const CompiledFormula& formula, const ValueSet& set,
                            std::optional<std::size_t> tableAfter)
-    : formula_(formula), set_(set), split_(SplitConstant(formula)) {
+    : formula_(formula), set_(set), ranked_(std::make_unique<const Ranked>(formula, set)) {
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
     if (variables == 0 || variables > MaxFormulaVariables || n == 0)
@@ -1487,7 +1647,7 @@ std::array<int, 3> FormulaBatch::IndexOf(std::uint32_t assignment) const {
                                               const std::vector<double>& ohms,
                                               const std::vector<double>& ohmsError, Part& part,
                                               bool place) const {
-    const CompiledFormula& formula = Tabulated();
+    const CompiledFormula& formula = ranked_->Formula();
     const ValueSet& set = set_;
     const std::size_t variables = formula.Variables.size();
     const std::size_t n = set.Values.size();
@@ -1692,12 +1852,12 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     const FigureSettings& settings = Compare(batchSettings.Tolerance(), request.Tolerance) == 0
                                          ? batchSettings
                                          : other.emplace(formula, request.Tolerance);
-    const Ranking ranking = RankingFor(formula, split_, set, target);
-    if (ranking.Formula != &Tabulated())
+    const SearchedFormula::Ranking ranking = ranked_->RankingFor(target);
+    if (&ranking.Formula() != &ranked_->Formula())
         return SearchFormula(formula, request, set); // a target too long to take the constant off
-    const Approx t = TargetApprox(ranking.Target);
-    Collector collector(
-        request.Top, ExactOrderFor(*ranking.Formula, set, ranking.Target, request.Top, settings.ScaleFree()));
+    const Approx& t = ranking.TargetInDouble();
+    Collector collector(request.Top, ExactOrderFor(ranking.Formula(), set, ranking.Target(), request.Top,
+                                                   settings.ScaleFree()));
     const auto offer = [&](const Approx& f, std::uint32_t a) {
         Candidate candidate;
         MeasureDistance(f, t, candidate);
@@ -1716,8 +1876,18 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
     // entry on that side does too.
     const std::span<const Entry> entries(entries_);
     const double slack = (largestError_ + t.Error) * (1 + 0x1p-40) + 0x1p-990;
+    // Or past an entry whose value, on one side of the target, lies beyond the values nearest
+    // it there that the list has kept: looked at once the walk has gone on for long, as where
+    // a far target's rounding is the same for every distance.
+    const double valueSlack = largestError_ * (1 + 0x1p-40) + 0x1p-990;
+    const Interval targetSpan = SpanOf(t);
+    std::size_t offered = 0;
+    const std::size_t walkedLong = 4 * request.Top + 64;
     const auto beyond = [&](double value) {
-        return std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit();
+        if (std::abs(value - t.Value) * (1 - 0x1p-48) - slack > collector.Limit())
+            return true;
+        return ++offered > walkedLong &&
+               collector.Beaten(Outward(value - valueSlack, value + valueSlack), targetSpan);
     };
     // Each side's bucket, sorted before its entries are read.
     std::size_t rightBucket = TableBucketOf(t.Value);
@@ -1775,7 +1945,7 @@ std::vector<FormulaResult> FormulaBatch::SearchTable(const FormulaRequest& reque
             leftOpen = leftReady();
         }
     }
-    return ResultsOf(OrderExactly(collector.Take(), *ranking.Formula, set, ranking.Target, request.Top,
+    return ResultsOf(OrderExactly(collector.Take(), ranking.Formula(), set, ranking.Target(), request.Top,
                                   settings.ScaleFree()),
                      formula, settings, set, target);
 }

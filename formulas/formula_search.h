@@ -143,13 +143,12 @@ private:
     // moves there.
     bool Tenfold(std::array<int, 3>& index) const;
 
-    // The formula the table holds the values of: its varying part where it has a constant
-    // part (SplitConstant), which each target's search takes off the target.
-    const CompiledFormula& Tabulated() const { return split_ ? split_->Varying : formula_; }
-
     const CompiledFormula& formula_;
     const ValueSet& set_;
-    std::optional<SplitFormula> split_;
+    // What the table holds the values of: the formula's varying part where it has a large
+    // constant part (SplitConstant), which each target's search then takes off the target.
+    class Ranked;
+    std::unique_ptr<const Ranked> ranked_;
     std::size_t assignments_ = 0; // 0 when there are more than MaxTabledAssignments
     // Per table index, the index of ten times its value, or -1; empty when the table keeps
     // every assignment.

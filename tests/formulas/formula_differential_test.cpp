@@ -118,6 +118,9 @@ const DifferentialRow Rows[] = {
      10 * Ohm,
      1'000'000 * Ohm,
      15},
+    // A term whose rounding swamps how the others move the value: neither a constant to
+    // take off nor a target to move, so the exact pass parts them.
+    {"dominant_inexact_term", "1e27/R1 + 9/R2 + R3/R1", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 12},
     {"large_constant_in_a_product", "(1e20 + R1)*(2 + R2)", {}, Series::E12, 10 * Ohm, 100'000 * Ohm, 10},
     {"zero_factor_with_stock",
      "Iadj*R + R1",
@@ -156,7 +159,7 @@ std::string DecimalText(const SignedFraction& value) {
 std::vector<std::string> Targets(const DifferentialRow& row, const testing_support::FormulaTable& table,
                                  std::mt19937_64& random) {
     // Far beyond every value too, where the target's rounding swamps the distances' differences.
-    std::vector<std::string> targets = {"0", "-1", "11", "0.5", "1e6", "3e40", "-7e45"};
+    std::vector<std::string> targets = {"0", "-1", "11", "0.5", "1e6", "3e40", "-7e45", "-2e38", "9e42"};
     std::uniform_int_distribution<std::size_t> pick(0, table.Values.size() - 1);
     while (targets.size() < static_cast<std::size_t>(row.targets)) {
         const SignedFraction& a = table.Values[pick(random)];
