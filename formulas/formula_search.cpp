@@ -1165,7 +1165,7 @@ private:
 
     // Where a walk over [first, last] starts: where the target is reached, or when that is
     // outside, at the end nearer the target, since the distance is then monotone over the run.
-    // Nothing when the whole run lies beyond the limit.
+    // Nothing when the whole run lies beyond the list's reach.
     std::optional<int> StartOf(int first, int last, int around) {
         if (around > first && around <= last)
             return around;
