@@ -193,8 +193,9 @@ TRANSFERRED_BYTES = 200_000
 # some 95 KB to the module and 12 KB to the page's own files; the shortest text of a figure in
 # integer arithmetic (a microsecond faster a figure than by big numbers) adds its table of
 # powers of ten, 10 KB; a best network's figures in 128-bit words where they fit, and the texts
-# a batch keeps of its set's networks, some 3 KB. Growth beyond that is noticed here.
-PAGE_BYTES = 335_000
+# a batch keeps of its set's networks, some 3 KB; a formula's constant part taken off the target,
+# and the ranking by value on one side of a far target, 7.5 KB. Growth beyond that is noticed here.
+PAGE_BYTES = 345_000
 
 # The examples of ohmpair-cli solve --help, as the page's presets fill them in.
 FORMULA_PRESETS = [
