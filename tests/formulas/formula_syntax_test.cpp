@@ -1,5 +1,6 @@
 // The formula language: how text becomes a tree (precedence, numbers, names) and how a bad
-// formula is reported, then how names are bound and the value worked out exactly.
+// formula is reported, then how names are bound, the value worked out exactly and a constant
+// part taken out.
 #include "compiled_formula.h"
 #include "formula_syntax.h"
 
