@@ -9,8 +9,8 @@
 //
 // Two variables over E192, 1 Ω to 10 MΩ (1,345 values, 1.8 million assignments), where a
 // variable appears once (solved for) and where none does (every assignment evaluated);
-// three variables over E96 (673 values, 305 million assignments) with one to solve for,
-// among them values that differ by less than their rounding; and a batch's table
+// three variables over E96 (673 values, 305 million assignments) with one to solve for and
+// with none, among them values that differ by less than their rounding; and a batch's table
 // (`solve --batch`).
 #include "compiled_formula.h"
 #include "formula_brute_force.h"
@@ -200,6 +200,7 @@ const Case LoadedDivider{"(Rb || RL)/(Rt + (Rb || RL))", {{"RL", Number("10k")}}
 const Case EveryVariableTwice{"(R1 - R2)/(R1 + R2)", {}, "0.3", Series::E192};
 const Case ThreeParallelSeries{"R1 + R2 || R3", {}, "12345", Series::E96};
 const Case ThreeGain{"R1*(1 + R2/R3)", {}, "7.5k", Series::E96};
+const Case ThreeEveryVariableTwice{"R1*R2/(R1 + R2) + R3*R3/(R1 + R2)", {}, "1234.5", Series::E96};
 // Values the double pass alone cannot part: a factor too small on the solved variable, a
 // target far beyond every value, a large constant term.
 const Case TinyFactor{
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
         {"every_variable_twice_e192", &EveryVariableTwice},
         {"three_parallel_series_e96", &ThreeParallelSeries},
         {"three_gain_e96", &ThreeGain},
+        {"three_every_variable_twice_e96", &ThreeEveryVariableTwice},
         {"three_tiny_factor_e96", &TinyFactor},
         {"three_target_far_beyond_e96", &FarTarget},
         {"three_large_constant_e96", &LargeConstant},

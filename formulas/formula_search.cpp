@@ -30,9 +30,8 @@ constexpr double Grow = 1 + 0x1p-48;
 constexpr double Tiny = 0x1p-1000;
 // Corner values exact only when their numbers keep clear of BigUnsigned's capacity.
 constexpr int LargestCornerBits = 1900;
-// The fewest of the innermost variable's values an interval test is given when no variable
-// can be solved for.
-constexpr int BlockSize = 16;
+// With no variable to solve for, the assignments an interval test is given at the least.
+constexpr int LeafAssignments = 4;
 
 // A double with a bound on its distance from the exact value. Error < 0: the exact value
 // is undefined (a division by an exact zero); Error infinite: the double pass cannot tell
@@ -775,7 +774,9 @@ public:
     void Run() {
         for (const std::uint32_t s : constantSteps_)
             Evaluate(s);
-        if (loopVariables_.empty())
+        if (solved_ < 0)
+            Explore(WholeBox(), BoxValues(WholeBox()));
+        else if (loopVariables_.empty())
             Solve();
         else
             Loop(0);
@@ -869,25 +870,98 @@ private:
     }
 
     void Loop(std::size_t level) {
-        if (level + 1 == loopVariables_.size() && solved_ < 0)
-            return Sweep(level, 0, Size() - 1);
         for (int i = 0; i < Size(); ++i)
             Visit(level, i);
     }
 
-    // With nothing to solve for, the innermost variable's values in halves, in order: a part
-    // whose values all lie beyond the limit is passed over, else halved down to BlockSize.
-    void Sweep(std::size_t level, int first, int last) {
-        if (IsFar(levelSteps_[level], first, last))
+    // Table indices for each variable, both ends included.
+    using Box = std::array<IndexRange, MaxFormulaVariables>;
+
+    Box WholeBox() const {
+        Box box{};
+        for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
+            box[v] = {0, Size() - 1};
+        return box;
+    }
+
+    // Every value of the formula with each variable anywhere in its part of the box:
+    // interval arithmetic, each bound rounded outward.
+    Interval BoxValues(const Box& box) {
+        for (std::size_t s = 0; s < formula_.Steps.size(); ++s) {
+            const FormulaStep& step = formula_.Steps[s];
+            switch (step.Op) {
+            case FormulaOp::Constant: {
+                const FormulaConstant& constant = formula_.Constants[step.Index];
+                intervals_[s] = SpanOf({constant.Approx, constant.Error});
+                break;
+            }
+            case FormulaOp::Variable:
+                intervals_[s] = OhmsSpan(box[step.Index].First, box[step.Index].Last);
+                break;
+            default:
+                intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
+                break;
+            }
+        }
+        return intervals_.back();
+    }
+
+    // With nothing to solve for, the assignments in a box of the tables, branch and bound: a
+    // box whose values all lie beyond the list's reach is passed over; a larger one is halved
+    // along its longest side and the half nearer the target taken first, so that the reach
+    // narrows early; one of LeafAssignments or fewer is gone through one by one.
+    void Explore(const Box& box, const Interval& values) {
+        if (collector_.Limit() != Infinity && IsFar(values))
             return;
-        if (last - first >= BlockSize) {
-            const int middle = first + (last - first) / 2;
-            Sweep(level, first, middle);
-            Sweep(level, middle + 1, last);
+        const std::size_t variables = formula_.Variables.size();
+        std::size_t longest = 0;
+        int assignments = 1;
+        for (std::size_t v = 0; v < variables; ++v) {
+            const int length = box[v].Last - box[v].First + 1;
+            assignments *= length;
+            if (length > box[longest].Last - box[longest].First + 1)
+                longest = v;
+        }
+        if (assignments > LeafAssignments) {
+            Box low = box;
+            Box high = box;
+            const int middle = box[longest].First + (box[longest].Last - box[longest].First) / 2;
+            low[longest].Last = middle;
+            high[longest].First = middle + 1;
+            const Interval lowValues = BoxValues(low);
+            const Interval highValues = BoxValues(high);
+            if (Nearness(highValues) < Nearness(lowValues)) {
+                Explore(high, highValues);
+                Explore(low, lowValues);
+            } else {
+                Explore(low, lowValues);
+                Explore(high, highValues);
+            }
             return;
         }
-        for (int i = first; i <= last; ++i)
-            Visit(level, i);
+        VisitBox(box, 0);
+    }
+
+    // Every assignment of the box, the variables from v on going through their parts.
+    void VisitBox(const Box& box, std::size_t v) {
+        if (v == formula_.Variables.size()) {
+            if (limitedStock_ && !InStock(set_, v, index_))
+                return;
+            for (std::size_t s = 0; s < formula_.Steps.size(); ++s)
+                if (formula_.Steps[s].Op != FormulaOp::Constant)
+                    Evaluate(static_cast<std::uint32_t>(s));
+            Offer(slots_.back());
+            return;
+        }
+        for (int i = box[v].First; i <= box[v].Last; ++i) {
+            index_[v] = i;
+            VisitBox(box, v + 1);
+        }
+    }
+
+    // The least distance from the target that values in the interval may have.
+    double Nearness(const Interval& values) const {
+        return std::max({0.0, targetSpan_.Low - values.High, values.Low - targetSpan_.High});
     }
 
     // The loop variable of the level at table index i.
@@ -899,8 +973,6 @@ private:
             Evaluate(s);
         if (level + 1 < loopVariables_.size())
             Loop(level + 1);
-        else if (solved_ < 0)
-            Offer(slots_.back());
         else
             Solve();
     }
@@ -911,18 +983,20 @@ private:
     Interval Spans(const std::vector<std::uint32_t>& steps, int first, int last) {
         for (std::size_t s = 0; s < intervals_.size(); ++s)
             intervals_[s] = SpanOf(slots_[s]);
-        const auto f = static_cast<std::size_t>(first);
-        const auto l = static_cast<std::size_t>(last);
         for (const std::uint32_t s : steps) {
             const FormulaStep& step = formula_.Steps[s];
-            if (step.Op == FormulaOp::Variable) {
-                intervals_[s] = {SpanOf({ohms_[f], ohmsError_[f]}).Low,
-                                 SpanOf({ohms_[l], ohmsError_[l]}).High};
-                continue;
-            }
-            intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
+            intervals_[s] = step.Op == FormulaOp::Variable
+                                ? OhmsSpan(first, last)
+                                : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
         }
         return intervals_.back();
+    }
+
+    // Where the set's values from table index first to last lie.
+    Interval OhmsSpan(int first, int last) const {
+        const auto f = static_cast<std::size_t>(first);
+        const auto l = static_cast<std::size_t>(last);
+        return {SpanOf({ohms_[f], ohmsError_[f]}).Low, SpanOf({ohms_[l], ohmsError_[l]}).High};
     }
 
     // Whether the list can take none of these values: they lie further from the target than
