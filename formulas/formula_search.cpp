@@ -1147,14 +1147,32 @@ private:
         return static_cast<int>(std::lower_bound(ohms_.begin(), ohms_.end(), x) - ohms_.begin());
     }
 
-    // Whether a factor of exactly zero on the solved variable's way up leaves the formula
-    // the same for all its values: 0 * x, 0 / x and x || 0 are 0 wherever x is defined.
-    bool IsFlat() const {
-        return std::any_of(stages_.begin(), stages_.end(), [this](const PathStage& s) {
+    // The first stage on the solved variable's way up where a factor of exactly zero leaves
+    // the formula the same for all its values: 0 * x, 0 / x and x || 0 are 0 wherever they
+    // are defined. Nothing when there is none.
+    std::optional<std::size_t> FlatStage() const {
+        for (std::size_t k = 0; k < stages_.size(); ++k) {
+            const PathStage& s = stages_[k];
             const bool absorbs = s.Op == FormulaOp::Multiply || s.Op == FormulaOp::Parallel ||
                                  (s.Op == FormulaOp::Divide && !s.PathOnLeft);
-            return absorbs && IsExactZero(slots_[s.Sibling]);
-        });
+            if (absorbs && IsExactZero(slots_[s.Sibling]))
+                return k;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the stages above stage k, which gives 0, leave a value: else (a second 0 || 0,
+    // 1/0) no value of the solved variable has one.
+    bool DefinedAbove(std::size_t k) const {
+        Approx y{0, 0};
+        for (std::size_t j = k + 1; j < stages_.size() && !IsUndefined(y); ++j) {
+            const PathStage& s = stages_[j];
+            const Approx& c = slots_[s.Sibling];
+            y = s.Op == FormulaOp::Negate ? Apply(s.Op, y, Approx{})
+                : s.PathOnLeft            ? Apply(s.Op, y, c)
+                                          : Apply(s.Op, c, y);
+        }
+        return !IsUndefined(y);
     }
 
     // Every value of the solved variable for the other variables as they are.
@@ -1163,8 +1181,13 @@ private:
         for (const PathStage& s : stages_)
             if (s.Op != FormulaOp::Negate && IsUndefined(slots_[s.Sibling]))
                 return; // a part without the solved variable divides by zero
+        for (const PathStage& s : stages_)
+            if (s.Op == FormulaOp::Divide && s.PathOnLeft && IsExactZero(slots_[s.Sibling]))
+                return; // x / 0 for every value
         Candidate candidate;
-        if (IsFlat()) {
+        if (const std::optional<std::size_t> flat = FlatStage()) {
+            if (!DefinedAbove(*flat))
+                return;
             // Every value ties, and ties go to the smaller value: the first that are defined
             // (and in stock) are all that can take a place.
             std::size_t taken = 0;

@@ -122,6 +122,14 @@ const DifferentialRow Rows[] = {
     // take off nor a target to move, so the exact pass parts them.
     {"dominant_inexact_term", "1e27/R1 + 9/R2 + R3/R1", {}, Series::E12, 100 * Ohm, 4'700 * Ohm, 12},
     {"large_constant_in_a_product", "(1e20 + R1)*(2 + R2)", {}, Series::E12, 10 * Ohm, 100'000 * Ohm, 10},
+    // Flat on the solved variable, and in parallel with zero where R1 = R2: no value there.
+    {"zero_factor_then_parallel_with_zero",
+     "0*R || (R1 - R2) + R1",
+     {},
+     Series::E12,
+     100 * Ohm,
+     4'700 * Ohm,
+     12},
     {"zero_factor_with_stock",
      "Iadj*R + R1",
      {{"Iadj", "0"}},
