@@ -30,8 +30,8 @@ constexpr double Grow = 1 + 0x1p-48;
 constexpr double Tiny = 0x1p-1000;
 // Corner values exact only when their numbers keep clear of BigUnsigned's capacity.
 constexpr int LargestCornerBits = 1900;
-// With no variable to solve for, the assignments an interval test is given at the least.
-constexpr int LeafAssignments = 4;
+// With no variable to solve for, the fewest values of a variable an interval test is given.
+constexpr int BlockSize = 16;
 
 // A double with a bound on its distance from the exact value. Error < 0: the exact value
 // is undefined (a division by an exact zero); Error infinite: the double pass cannot tell
@@ -774,9 +774,7 @@ public:
     void Run() {
         for (const std::uint32_t s : constantSteps_)
             Evaluate(s);
-        if (solved_ < 0)
-            Explore(WholeBox(), BoxValues(WholeBox()));
-        else if (loopVariables_.empty())
+        if (loopVariables_.empty())
             Solve();
         else
             Loop(0);
@@ -870,93 +868,37 @@ private:
     }
 
     void Loop(std::size_t level) {
+        if (solved_ < 0)
+            return Explore(level, 0, Size() - 1, SpanFrom(level, 0, Size() - 1));
         for (int i = 0; i < Size(); ++i)
             Visit(level, i);
     }
 
-    // Table indices for each variable, both ends included.
-    using Box = std::array<IndexRange, MaxFormulaVariables>;
-
-    Box WholeBox() const {
-        Box box{};
-        for (std::size_t v = 0; v < formula_.Variables.size(); ++v)
-            box[v] = {0, Size() - 1};
-        return box;
-    }
-
-    // Every value of the formula with each variable anywhere in its part of the box:
-    // interval arithmetic, each bound rounded outward.
-    Interval BoxValues(const Box& box) {
-        for (std::size_t s = 0; s < formula_.Steps.size(); ++s) {
-            const FormulaStep& step = formula_.Steps[s];
-            switch (step.Op) {
-            case FormulaOp::Constant: {
-                const FormulaConstant& constant = formula_.Constants[step.Index];
-                intervals_[s] = SpanOf({constant.Approx, constant.Error});
-                break;
-            }
-            case FormulaOp::Variable:
-                intervals_[s] = OhmsSpan(box[step.Index].First, box[step.Index].Last);
-                break;
-            default:
-                intervals_[s] = Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
-                break;
-            }
-        }
-        return intervals_.back();
-    }
-
-    // With nothing to solve for, the assignments in a box of the tables, branch and bound: a
-    // box whose values all lie beyond the list's reach is passed over; a larger one is halved
-    // along its longest side and the half nearer the target taken first, so that the reach
-    // narrows early; one of LeafAssignments or fewer is gone through one by one.
-    void Explore(const Box& box, const Interval& values) {
+    // With nothing to solve for, the level's variable over table indices [first, last] and
+    // those of the levels below over all of theirs, where the formula takes values: a part
+    // whose values all lie beyond the list's reach is passed over; a larger one is halved and
+    // the half nearer the target taken first, so that the reach narrows early (a term that
+    // falls as its variable grows would otherwise meet better values all the way up); parts
+    // of BlockSize values or fewer are gone through one by one. The variables above are as
+    // they are, so that a variable named twice is one value in them.
+    void Explore(std::size_t level, int first, int last, const Interval& values) {
         if (collector_.Limit() != Infinity && IsFar(values))
             return;
-        const std::size_t variables = formula_.Variables.size();
-        std::size_t longest = 0;
-        int assignments = 1;
-        for (std::size_t v = 0; v < variables; ++v) {
-            const int length = box[v].Last - box[v].First + 1;
-            assignments *= length;
-            if (length > box[longest].Last - box[longest].First + 1)
-                longest = v;
-        }
-        if (assignments > LeafAssignments) {
-            Box low = box;
-            Box high = box;
-            const int middle = box[longest].First + (box[longest].Last - box[longest].First) / 2;
-            low[longest].Last = middle;
-            high[longest].First = middle + 1;
-            const Interval lowValues = BoxValues(low);
-            const Interval highValues = BoxValues(high);
-            if (Nearness(highValues) < Nearness(lowValues)) {
-                Explore(high, highValues);
-                Explore(low, lowValues);
+        if (last - first >= BlockSize) {
+            const int middle = first + (last - first) / 2;
+            const Interval low = SpanFrom(level, first, middle);
+            const Interval high = SpanFrom(level, middle + 1, last);
+            if (Nearness(high) < Nearness(low)) {
+                Explore(level, middle + 1, last, high);
+                Explore(level, first, middle, low);
             } else {
-                Explore(low, lowValues);
-                Explore(high, highValues);
+                Explore(level, first, middle, low);
+                Explore(level, middle + 1, last, high);
             }
             return;
         }
-        VisitBox(box, 0);
-    }
-
-    // Every assignment of the box, the variables from v on going through their parts.
-    void VisitBox(const Box& box, std::size_t v) {
-        if (v == formula_.Variables.size()) {
-            if (limitedStock_ && !InStock(set_, v, index_))
-                return;
-            for (std::size_t s = 0; s < formula_.Steps.size(); ++s)
-                if (formula_.Steps[s].Op != FormulaOp::Constant)
-                    Evaluate(static_cast<std::uint32_t>(s));
-            Offer(slots_.back());
-            return;
-        }
-        for (int i = box[v].First; i <= box[v].Last; ++i) {
-            index_[v] = i;
-            VisitBox(box, v + 1);
-        }
+        for (int i = first; i <= last; ++i)
+            Visit(level, i);
     }
 
     // The least distance from the target that values in the interval may have.
@@ -973,6 +915,8 @@ private:
             Evaluate(s);
         if (level + 1 < loopVariables_.size())
             Loop(level + 1);
+        else if (solved_ < 0)
+            Offer(slots_.back());
         else
             Solve();
     }
@@ -989,6 +933,21 @@ private:
                                 ? OhmsSpan(first, last)
                                 : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
         }
+        return intervals_.back();
+    }
+
+    // The same with the variable of a loop level from first to last and those of the levels
+    // below it anywhere.
+    Interval SpanFrom(std::size_t level, int first, int last) {
+        for (std::size_t s = 0; s < intervals_.size(); ++s)
+            intervals_[s] = SpanOf(slots_[s]);
+        for (std::size_t l = level; l < levelSteps_.size(); ++l)
+            for (const std::uint32_t s : levelSteps_[l]) {
+                const FormulaStep& step = formula_.Steps[s];
+                intervals_[s] = step.Op == FormulaOp::Variable
+                                    ? (l == level ? OhmsSpan(first, last) : OhmsSpan(0, Size() - 1))
+                                    : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
+            }
         return intervals_.back();
     }
 
