@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace ohmpair {
 namespace {
@@ -78,15 +79,19 @@ template <typename VariableAt>
 WideOutcome EvaluateWideWith(const CompiledFormula& formula, const VariableAt& variableAt,
                              WideFraction& value) {
     constexpr std::size_t MostSteps = 64;
-    if (formula.Steps.empty() || formula.Steps.size() > MostSteps)
+    if (formula.Steps.empty())
         return WideOutcome::TooLarge;
     // Left uninitialised, as clearing them would cost more than the arithmetic: a formula's
-    // slots are written before they are read.
+    // slots are written before they are read. A longer formula's (a chain of signs, say) are
+    // on the heap, which still costs far less than big numbers.
     union Slots {
         Slots() {} // NOLINT(modernize-use-equals-default): = default would clear them
         WideFraction At[MostSteps];
     } slots;
-    WideFraction* const values = slots.At;
+    std::vector<WideFraction> longer;
+    if (formula.Steps.size() > MostSteps)
+        longer.resize(formula.Steps.size());
+    WideFraction* const values = longer.empty() ? slots.At : longer.data();
     for (std::size_t s = 0; s < formula.Steps.size(); ++s) {
         const FormulaStep& step = formula.Steps[s];
         if (step.Op == FormulaOp::Constant || step.Op == FormulaOp::Variable) {

@@ -225,6 +225,13 @@ const ValueRow ValueRows[] = {
     {"division_by_zero_is_undefined", "1/(R1 - R2)", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
     {"parallel_of_opposites_is_undefined", "R1 || -R2", {}, {1'000'000, 1'000'000}, "", {"R1", "R2"}},
     {"parallel_with_zero", "R1 || (R2 - R2)", {}, {1'000'000, 1'000'000}, "0", {"R1", "R2"}},
+    // More steps than machine words keep on the stack: 80 signs, 85 steps.
+    {"long_chain_in_machine_words",
+     "1 + ----------------------------------------R1 + ----------------------------------------R1",
+     {},
+     {1'500'000},
+     "4",
+     {"R1"}},
     // Numbers past 128 bits leave the machine words for the general path.
     {"past_machine_words",
      "R1*R2*R3*1e20",
