@@ -848,6 +848,23 @@ private:
             else
                 levelSteps_[static_cast<std::size_t>(level)].push_back(static_cast<std::uint32_t>(s));
         }
+        // What SpanFrom takes as it is at each level: the operands from the levels above.
+        std::vector<int> levelOf(steps, -1);
+        for (std::size_t l = 0; l < levelSteps_.size(); ++l)
+            for (const std::uint32_t s : levelSteps_[l])
+                levelOf[s] = static_cast<int>(l);
+        spanInputs_.resize(levelSteps_.size());
+        for (std::size_t level = 0; level < levelSteps_.size(); ++level)
+            for (std::size_t l = level; l < levelSteps_.size(); ++l)
+                for (const std::uint32_t s : levelSteps_[l]) {
+                    const FormulaStep& step = formula_.Steps[s];
+                    if (step.Op == FormulaOp::Constant || step.Op == FormulaOp::Variable)
+                        continue;
+                    for (const std::uint32_t operand : {step.Left, step.Right})
+                        if (levelOf[operand] < static_cast<int>(level) &&
+                            (operand == step.Left || step.Op != FormulaOp::Negate))
+                            spanInputs_[level].push_back(operand);
+                }
     }
 
     void Evaluate(std::uint32_t s) { slots_[s] = StepValue(formula_, s, slots_, ohms_, ohmsError_, index_); }
@@ -939,7 +956,7 @@ private:
     // The same with the variable of a loop level from first to last and those of the levels
     // below it anywhere.
     Interval SpanFrom(std::size_t level, int first, int last) {
-        for (std::size_t s = 0; s < intervals_.size(); ++s)
+        for (const std::uint32_t s : spanInputs_[level])
             intervals_[s] = SpanOf(slots_[s]);
         for (std::size_t l = level; l < levelSteps_.size(); ++l)
             for (const std::uint32_t s : levelSteps_[l]) {
@@ -1303,6 +1320,7 @@ private:
     std::vector<int> loopVariables_;
     std::vector<std::uint32_t> constantSteps_;
     std::vector<std::vector<std::uint32_t>> levelSteps_;
+    std::vector<std::vector<std::uint32_t>> spanInputs_; // per level, for SpanFrom
     std::vector<std::uint32_t> pathSteps_; // the solved variable's step and the stages', in order
     std::vector<PathStage> stages_;        // from the variable up
     std::vector<IndexRange> zones_;
