@@ -186,7 +186,7 @@ CASES = [
 ]
 
 # The page's files together, as a reader's browser receives them: gzip-compressed, as every
-# common static host and web/serve.py send them (some 130 KB).
+# common static host and web/serve.py send them (some 150 KB).
 TRANSFERRED_BYTES = 200_000
 # On disk, uncompressed: the networks and dividers took 195 KB; the formula search (its parser,
 # compiler and exact ordering) and the design readers (KiCad's S-expressions, BOMs as CSV) add
