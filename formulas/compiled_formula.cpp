@@ -701,7 +701,7 @@ private:
     }
 
     const CompiledFormula& formula_;
-    std::vector<std::optional<SignedFraction>> constant_; // per step; none for zero
+    std::vector<std::optional<SignedFraction>> constant_; // per step, its constant part, if any
     std::vector<Kind> kind_;
     CompiledFormula* varying_ = nullptr; // being written
 };

@@ -944,12 +944,8 @@ private:
     Interval Spans(const std::vector<std::uint32_t>& steps, int first, int last) {
         for (std::size_t s = 0; s < intervals_.size(); ++s)
             intervals_[s] = SpanOf(slots_[s]);
-        for (const std::uint32_t s : steps) {
-            const FormulaStep& step = formula_.Steps[s];
-            intervals_[s] = step.Op == FormulaOp::Variable
-                                ? OhmsSpan(first, last)
-                                : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
-        }
+        for (const std::uint32_t s : steps)
+            intervals_[s] = StepSpan(s, first, last);
         return intervals_.back();
     }
 
@@ -959,13 +955,18 @@ private:
         for (const std::uint32_t s : spanInputs_[level])
             intervals_[s] = SpanOf(slots_[s]);
         for (std::size_t l = level; l < levelSteps_.size(); ++l)
-            for (const std::uint32_t s : levelSteps_[l]) {
-                const FormulaStep& step = formula_.Steps[s];
-                intervals_[s] = step.Op == FormulaOp::Variable
-                                    ? (l == level ? OhmsSpan(first, last) : OhmsSpan(0, Size() - 1))
-                                    : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
-            }
+            for (const std::uint32_t s : levelSteps_[l])
+                intervals_[s] = l == level ? StepSpan(s, first, last) : StepSpan(s, 0, Size() - 1);
         return intervals_.back();
+    }
+
+    // Step s over intervals, its operands' already in intervals_ and its variable, if it is
+    // one, from table index first to last.
+    Interval StepSpan(std::uint32_t s, int first, int last) const {
+        const FormulaStep& step = formula_.Steps[s];
+        return step.Op == FormulaOp::Variable
+                   ? OhmsSpan(first, last)
+                   : Spanned(step.Op, intervals_[step.Left], intervals_[step.Right]);
     }
 
     // Where the set's values from table index first to last lie.
